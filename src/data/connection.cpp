@@ -1,0 +1,301 @@
+#include "data/connection.h"
+
+#include "data/formats.h"
+#include "data/schema.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <QSet>
+
+namespace db {
+
+namespace {
+
+const QString kSource = QStringLiteral("SQLite");
+
+Error sqlError(const QSqlError &e)
+{
+    QString desc = e.databaseText();
+    if (desc.isEmpty())
+        desc = e.driverText();
+    return Error(kSource, desc);
+}
+
+} // namespace
+
+Error::Error(QString src, QString desc)
+    : std::runtime_error(QString(src + QStringLiteral(": ") + desc).toStdString()),
+      source(std::move(src)), description(std::move(desc))
+{
+}
+
+// ---------------------------------------------------------------- Rowset
+
+Rowset::Rowset(std::shared_ptr<QSqlQuery> query) : m_query(std::move(query))
+{
+    m_onRow = m_query->isActive() && m_query->isSelect() && m_query->next();
+}
+
+void Rowset::next()
+{
+    if (m_onRow)
+        m_onRow = m_query->next();
+}
+
+void Rowset::close()
+{
+    if (m_query)
+        m_query->finish();
+    m_onRow = false;
+}
+
+QVariant Rowset::field(int position) const
+{
+    return m_onRow ? m_query->value(position) : QVariant();
+}
+
+QVariant Rowset::field(const QString &column) const
+{
+    return m_onRow ? m_query->value(column) : QVariant();
+}
+
+QString Rowset::asText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double)
+        return fmt::plainDecimal(value.toDouble());
+    return value.toString();
+}
+
+double Rowset::asNumber(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value.toDouble();
+    default:
+        return fmt::number(value.toString());
+    }
+}
+
+// ---------------------------------------------------------------- Statement
+
+void Statement::run(const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        m_query->bindValue(i, params[i]);
+    if (!m_query->exec())
+        throw sqlError(m_query->lastError());
+}
+
+Rowset Statement::query(const QVariantList &params)
+{
+    run(params);
+    return Rowset(m_query);
+}
+
+void Statement::execute(const QVariantList &params)
+{
+    run(params);
+    m_query->finish();
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection(QString connectionName) : m_name(std::move(connectionName)) {}
+
+Connection::~Connection()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+Connection &Connection::app()
+{
+    // Lives for the whole run and ends with the process.
+    static Connection *c = new Connection();
+    return *c;
+}
+
+QSqlDatabase Connection::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Connection::openHandle()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    if (!db.isValid())
+        throw Error(kSource, QStringLiteral("The SQLite driver of Qt is not installed."));
+    // Read-write without create: a missing file is an error, never a new
+    // empty database.
+    db.setDatabaseName(QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open())
+        throw sqlError(db.lastError());
+}
+
+void Connection::open(const QString &path)
+{
+    m_path = path;
+    m_depth = 0;
+    openHandle();
+    try {
+        checkTables();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+// SQLite reads a file only at the first statement: a text file "opens" and
+// fails here. A database without the program's tables is refused as well.
+void Connection::checkTables()
+{
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                               "WHERE m.type = 'table' ORDER BY m.name, p.cid")))
+        throw sqlError(q.lastError());
+    QHash<QString, QStringList> found;
+    while (q.next())
+        found[q.value(0).toString()].append(q.value(1).toString());
+    for (const schema::Table &t : schema::tables()) {
+        const auto it = found.constFind(QString::fromLatin1(t.name));
+        if (it == found.constEnd())
+            throw Error(kSource, QStringLiteral("The table %1 is missing from the database file %2.")
+                                     .arg(QString::fromLatin1(t.name), m_path));
+        const QStringList &cols = *it;
+        bool ok = cols.size() >= qsizetype(t.columns.size());
+        for (size_t i = 0; ok && i < t.columns.size(); ++i)
+            ok = cols[qsizetype(i)].compare(QString::fromLatin1(t.columns[i].name), Qt::CaseInsensitive) == 0;
+        if (!ok)
+            throw Error(kSource, QStringLiteral("The table %1 of the database file %2 does not have its columns.")
+                                     .arg(QString::fromLatin1(t.name), m_path));
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+void Connection::close()
+{
+    if (m_depth > 0)
+        throw std::logic_error("the connection cannot be closed inside a transaction");
+    if (QSqlDatabase::contains(m_name))
+        handle().close();
+}
+
+void Connection::ensureOpen()
+{
+    if (isOpen())
+        return;
+    if (m_path.isEmpty())
+        throw Error(kSource, QStringLiteral("The database has not been opened."));
+    openHandle();
+}
+
+std::shared_ptr<QSqlQuery> Connection::run(const QString &sql, const QVariantList &params)
+{
+    ensureOpen();
+    auto q = std::make_shared<QSqlQuery>(handle());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        throw sqlError(q->lastError());
+    for (int i = 0; i < params.size(); ++i)
+        q->bindValue(i, params[i]);
+    if (!q->exec())
+        throw sqlError(q->lastError());
+    return q;
+}
+
+Rowset Connection::query(const QString &sql, const QVariantList &params)
+{
+    return Rowset(run(sql, params));
+}
+
+int Connection::execute(const QString &sql, const QVariantList &params)
+{
+    const auto q = run(sql, params);
+    const int n = q->numRowsAffected();
+    q->finish();
+    return n;
+}
+
+Statement Connection::prepare(const QString &sql)
+{
+    ensureOpen();
+    auto q = std::make_shared<QSqlQuery>(handle());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        throw sqlError(q->lastError());
+    return Statement(std::move(q));
+}
+
+void Connection::begin()
+{
+    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                         : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Connection::rollback()
+{
+    --m_depth;
+    if (m_depth == 0) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
+        execute(QStringLiteral("RELEASE sp%1").arg(m_depth));
+    }
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection &c) : m_c(c)
+{
+    m_c.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_c.rollback();
+    } catch (...) {
+        // The engine undoes an unfinished transaction itself when it cannot.
+    }
+}
+
+void Transaction::commit()
+{
+    m_c.commit();
+    m_done = true;
+}
+
+} // namespace db

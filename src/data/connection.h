@@ -1,0 +1,136 @@
+#pragma once
+// The one application-wide connection to varneth.mdb and the rowsets read
+// through it.
+//
+// Reopen rule: every statement first tests whether the connection is open and
+// reopens it with the path of the first open when it is not, so a command may
+// close the connection when it ends and the next statement still runs.
+//
+// Every value goes in as a bound parameter; no text is ever spliced into SQL.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace db {
+
+// A failing statement or open: the engine's source and description.
+class Error : public std::runtime_error {
+public:
+    Error(QString source, QString description);
+    QString source;
+    QString description;
+};
+
+// The rows of a query, standing on the first row (at end at once when there
+// is none). Fields are read by zero-based position or by column name.
+class Rowset {
+public:
+    Rowset() = default;
+    explicit Rowset(std::shared_ptr<QSqlQuery> query);
+
+    bool atEnd() const { return !m_onRow; }
+    void next();
+    void close();
+
+    QVariant field(int position) const;
+    QVariant field(const QString &column) const;
+    // The field as text; null reads as an empty text.
+    QString text(int position) const { return asText(field(position)); }
+    QString text(const QString &column) const { return asText(field(column)); }
+    // The field as a number; null or empty reads as 0.
+    double number(int position) const { return asNumber(field(position)); }
+    double number(const QString &column) const { return asNumber(field(column)); }
+
+    static QString asText(const QVariant &value);
+    static double asNumber(const QVariant &value);
+
+private:
+    std::shared_ptr<QSqlQuery> m_query;
+    bool m_onRow = false;
+};
+
+// A statement prepared once and run many times (the batch run). It belongs to
+// the connection that prepared it and stays valid while that connection is
+// open.
+class Statement {
+public:
+    Statement() = default;
+    Rowset query(const QVariantList &params);
+    void execute(const QVariantList &params);
+
+private:
+    friend class Connection;
+    explicit Statement(std::shared_ptr<QSqlQuery> q) : m_query(std::move(q)) {}
+    void run(const QVariantList &params);
+    std::shared_ptr<QSqlQuery> m_query;
+};
+
+class Connection {
+public:
+    explicit Connection(QString connectionName = QStringLiteral("varneth"));
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // The application-wide connection, created on first use.
+    static Connection &app();
+
+    // Opens the database file read-write, never creating it. The file must be
+    // a database holding the program's tables; otherwise Error, and the
+    // connection stays closed. The path is kept for every later reopen.
+    void open(const QString &path);
+    bool isOpen() const;
+    void close();
+    QString path() const { return m_path; }
+
+    // Runs a query and returns its rowset on the first row.
+    Rowset query(const QString &sql, const QVariantList &params = {});
+    // Runs an insert, update or delete; the affected-row count is returned
+    // for the callers that want it.
+    int execute(const QString &sql, const QVariantList &params = {});
+    Statement prepare(const QString &sql);
+
+    // Transactions, used through the Transaction guard below. At depth 0
+    // they begin and end a transaction, deeper they are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+    QSqlDatabase handle() const;
+
+private:
+    void ensureOpen();
+    void openHandle();
+    void checkTables();
+    std::shared_ptr<QSqlQuery> run(const QString &sql, const QVariantList &params);
+
+    QString m_name;
+    QString m_path;
+    int m_depth = 0;
+};
+
+// All or nothing: the writes made while the guard lives are kept by
+// commit(); a guard that ends without commit (an error was thrown) undoes
+// them. Guards nest: an inner guard is a savepoint, so a failing inner step is
+// undone while the work of the steps before it stays in the outer one.
+class Transaction {
+public:
+    explicit Transaction(Connection &c = Connection::app());
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Connection &m_c;
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,25 @@
+#pragma once
+// A label that acts as a button: the program's hand pointer over it and a
+// clicked signal on a left click released inside it.
+
+#include <QLabel>
+
+namespace ui {
+
+class LabelButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit LabelButton(const QString &objectName, const QString &caption = QString(), QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    bool m_pressed = false;
+};
+
+} // namespace ui

@@ -1,0 +1,31 @@
+// Writes a new varneth.mdb with its tables and filled type catalogues. An
+// existing file is left exactly as it is.
+//
+//   varneth-install PATH
+
+#include "data/connection.h"
+#include "data/schema.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication a(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        err << "usage: varneth-install PATH\n";
+        return 2;
+    }
+    try {
+        if (db::schema::install(args[1]))
+            out << "created " << args[1] << "\n";
+        else
+            out << args[1] << " exists; left as it is\n";
+    } catch (const db::Error &e) {
+        err << "varneth-install: " << e.description << "\n";
+        return 1;
+    }
+    return 0;
+}
