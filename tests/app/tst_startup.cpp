@@ -1,0 +1,247 @@
+#include "app/mainwindow.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "data/connection.h"
+#include "support/testdb.h"
+#include "ui/messagebox.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <optional>
+
+using i18n::Lang;
+
+class TstStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void refusedDatabase_data();
+    void refusedDatabase();
+    void folderWithBlanksAndArabic();
+
+    void escEndsTheRun();
+    void zonesChooseTheLanguage_data();
+    void zonesChooseTheLanguage();
+    void timerOpensArabicOnce();
+
+    void secondCopyRefused();
+
+private:
+    QString programDir(const QString &name);
+
+    QTemporaryDir m_runtime; // the per-user lock lives here during the tests
+    QTemporaryDir *m_dir = nullptr;
+    std::optional<int> m_quit;
+    app::Startup *m_startup = nullptr;
+};
+
+void TstStartup::initTestCase()
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    ui::MessageBox::setRecording(true);
+}
+
+void TstStartup::init()
+{
+    m_dir = new QTemporaryDir();
+    m_quit.reset();
+    ui::MessageBox::clearShown();
+    m_startup = new app::Startup([this](int status) { m_quit = status; });
+}
+
+void TstStartup::cleanup()
+{
+    delete m_startup;
+    delete m_dir;
+}
+
+QString TstStartup::programDir(const QString &name)
+{
+    const QString dir = m_dir->filePath(name);
+    testdb::install(dir);
+    return dir;
+}
+
+void TstStartup::refusedDatabase_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << "unable to open";
+    QTest::newRow("not a database") << QByteArray("this is a text file\n") << "not a database";
+}
+
+void TstStartup::refusedDatabase()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString dir = m_dir->path();
+    const QString file = app::Startup::databasePath(dir);
+    if (!content.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QVERIFY(m_startup->start(dir) != 0);
+    QCOMPARE(ui::MessageBox::shown().size(), 1);
+    QVERIFY2(ui::MessageBox::last().contains(message, Qt::CaseInsensitive), qPrintable(ui::MessageBox::last()));
+    QVERIFY(!m_startup->splash());
+    if (content.isEmpty()) {
+        QVERIFY(!QFile::exists(file));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+    }
+}
+
+void TstStartup::folderWithBlanksAndArabic()
+{
+    const QString dir = programDir(QStringLiteral("مجلد البرنامج/pay roll"));
+    QCOMPARE(m_startup->start(dir), 0);
+    QVERIFY(ui::MessageBox::shown().isEmpty());
+    QCOMPARE(db::Connection::app().path(), dir + QStringLiteral("/varneth.mdb"));
+    QVERIFY(db::Connection::app().isOpen());
+    QVERIFY(m_startup->splash()->isVisible());
+}
+
+void TstStartup::escEndsTheRun()
+{
+    QCOMPARE(m_startup->start(programDir("p")), 0);
+    app::Splash *splash = m_startup->splash();
+    QTest::keyClick(splash, Qt::Key_A);
+    QVERIFY(!m_quit);
+    QTest::keyClick(splash, Qt::Key_Escape);
+    QCOMPARE(m_quit, std::optional<int>(0));
+    QVERIFY(!m_startup->mainWindow());
+}
+
+void TstStartup::zonesChooseTheLanguage_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QPoint>("at"); // pixels, within the splash
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    // Arabic zone: 5880..8415 x 6360..7215 twips; English zone: 0..2535.
+    QTest::newRow("Arabic, lower right") << "Label1" << QPoint(450, 450) << "frm_Emp_Data" << QStringLiteral("المرتبات وما فى حكمها");
+    QTest::newRow("English, lower left") << "Label2" << QPoint(20, 450) << "frm_Emp_Data_Eng"
+                                         << "Wages and Salaries Income Tax calculator";
+}
+
+void TstStartup::zonesChooseTheLanguage()
+{
+    QFETCH(QString, zone);
+    QFETCH(QPoint, at);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QCOMPARE(m_startup->start(programDir("p")), 0);
+    app::Splash *splash = m_startup->splash();
+    QCOMPARE(splash->size(), QSize(500, 500));
+    QWidget *label = splash->findChild<QWidget *>(zone);
+    QVERIFY(label);
+    QCOMPARE(label->size(), QSize(169, 57));
+    QCOMPARE(label->y(), 424);
+    QCOMPARE(splash->childAt(at), label);
+    QCOMPARE(label->cursor().shape(), Qt::BitmapCursor);
+    // A click outside both zones does nothing.
+    QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(250, 300));
+    QVERIFY(!m_startup->mainWindow());
+
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->mapFrom(splash, at));
+    app::MainWindow *w = m_startup->mainWindow();
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), window);
+    QCOMPARE(w->windowTitle(), caption);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->layoutDirection(), window == "frm_Emp_Data" ? Qt::RightToLeft : Qt::LeftToRight);
+    QTRY_VERIFY(!m_startup->splash());
+}
+
+void TstStartup::timerOpensArabicOnce()
+{
+    QCOMPARE(m_startup->start(programDir("p")), 0);
+    QSignalSpy opened(m_startup, &app::Startup::mainWindowOpened);
+    QPointer<QTimer> timer = m_startup->splash()->findChild<QTimer *>("Timer1");
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 10000);
+    QVERIFY(timer->isActive());
+    QPointer<QWidget> english = m_startup->splash()->findChild<QWidget *>("Label2");
+    timer->setInterval(20);
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(m_startup->mainWindow()->lang(), Lang::Arabic);
+    QVERIFY(!timer || !timer->isActive());
+    // A click that comes after the tick finds no splash and changes nothing.
+    if (english)
+        QTest::mouseClick(english, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(m_startup->mainWindow()->lang(), Lang::Arabic);
+}
+
+namespace {
+
+// Whether the process holds a flock() lock (Linux lists them in /proc/locks).
+bool holdsLock(qint64 pid)
+{
+    QFile f("/proc/locks");
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() > 4 && parts[1] == "FLOCK" && parts[4] == QByteArray::number(pid))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TstStartup::secondCopyRefused()
+{
+    // The real program, copied into a folder whose path holds blanks and
+    // Arabic letters, with its database beside it.
+    const QString dir = programDir(QStringLiteral("برنامج الضرائب/bin dir"));
+    const QString exe = dir + "/varneth";
+    QVERIFY(QFile::copy(VARNETH_EXE, exe));
+    QFile::setPermissions(exe, QFile::permissions(VARNETH_EXE));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(exe, {});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(holdsLock(first.processId()), 10000);
+
+    auto runProbe = [&](QByteArray *out) {
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(STARTUP_PROBE, {dir});
+        const bool finished = probe.waitForFinished(10000);
+        *out = probe.readAllStandardOutput();
+        return finished ? probe.exitCode() : -1;
+    };
+    QByteArray out;
+    QVERIFY(runProbe(&out) != 0);
+    QCOMPARE(QString::fromUtf8(out), QStringLiteral("message: لا يمكن فتح اكثر من نسخة فى نفس الوقت\n"));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // A copy that crashed leaves no lock behind.
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(5000));
+    QCOMPARE(runProbe(&out), 0);
+    QCOMPARE(out, QByteArray("splash\n"));
+}
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"
