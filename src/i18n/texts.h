@@ -3,6 +3,7 @@
 // Texts are used exactly as they stand, trailing blanks included.
 
 #include <QString>
+#include <QStringList>
 
 namespace i18n {
 
@@ -27,5 +28,22 @@ inline constexpr Text kMainObjectName{"frm_Emp_Data", "frm_Emp_Data_Eng"};
 // Splash picture.
 inline constexpr Text kSplashTitle{"الضريبة على المرتبات وما فى حكمها",
                                    "Income Tax on Wages and Salaries"};
+
+// Pick-list items shared by the panels. Each item begins with its code digit
+// and a hyphen; the stored value is that digit.
+struct Items {
+    QStringList ar;
+    QStringList en;
+    QStringList in(Lang lang) const { return lang == Lang::Arabic ? ar : en; }
+};
+const Items &sectorItems();          // employer level and the stored codes
+const Items &sectorItemsEmployee();  // employee level: Arabic item 0 has a blank after the hyphen
+const Items &jobKindItems();
+const Items &workPeriodItems();
+const Items &currencyItems();
+QStringList basicInsuranceItems();    // "0", "13", "13.5", "14"
+QStringList variableInsuranceItems(); // "0", "10", "11"
+QStringList monthItems();             // "1" to "12"
+QStringList yearItems();              // "2005" to "2010"
 
 } // namespace i18n

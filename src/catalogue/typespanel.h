@@ -1,0 +1,36 @@
+#pragma once
+// The additional types panel: new revenue and deduction types for the
+// catalogues of the window's language, with both catalogues listed.
+
+#include "i18n/texts.h"
+#include "ui/form.h"
+
+#include <QList>
+
+namespace ui {
+class FieldRules;
+class Grid;
+} // namespace ui
+
+namespace catalogue {
+
+class TypesPanel : public ui::Panel {
+    Q_OBJECT
+public:
+    TypesPanel(i18n::Lang lang, QWidget *parent = nullptr);
+
+    void registerFields(ui::FieldRules &rules);
+    QList<QWidget *> fieldOrder() const;
+
+    // Lays out both catalogue grids (widths 500, 1900, 3000).
+    void init_grid();
+    // Empties both (widths 500, 3000, 1900).
+    void clear_grid();
+    // Fills both from the catalogues and sets the next-free-code boxes.
+    void fill_grid();
+
+private:
+    i18n::Lang m_lang;
+};
+
+} // namespace catalogue

@@ -1,0 +1,24 @@
+#include "data/catalogues.h"
+
+#include "data/connection.h"
+
+namespace db {
+
+QString catalogueTable(TypeKind kind, bool english)
+{
+    const QString base = kind == TypeKind::Revenue ? QStringLiteral("eradat") : QStringLiteral("esteqaa");
+    return english ? base + QStringLiteral("_eng") : base;
+}
+
+QStringList typeListItems(Connection &c, TypeKind kind, bool english)
+{
+    // The table name comes from the two fixed names above, never from input.
+    const QString code = kind == TypeKind::Revenue ? QStringLiteral("erad_code") : QStringLiteral("esteq_code");
+    QStringList items;
+    for (Rowset r = c.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(catalogueTable(kind, english), code));
+         !r.atEnd(); r.next())
+        items << r.text(0) + QStringLiteral(" - ") + r.text(1);
+    return items;
+}
+
+} // namespace db

@@ -1,0 +1,19 @@
+#pragma once
+// The revenue and deduction type catalogues, one pair per language.
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class Connection;
+
+enum class TypeKind { Revenue, Deduction };
+
+// The catalogue table of a kind and language ("eradat", "esteqaa_eng", ...).
+QString catalogueTable(TypeKind kind, bool english);
+
+// The pick-list items of a catalogue in code order: code, " - ", name.
+QStringList typeListItems(Connection &c, TypeKind kind, bool english);
+
+} // namespace db
