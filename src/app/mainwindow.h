@@ -1,20 +1,103 @@
 #pragma once
-// The main window of the run, in the language chosen on the splash.
+// The main window of the run, in the language chosen on the splash: the menu
+// strip down one side and the work panels, shown one at a time.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "i18n/texts.h"
 
+namespace ui {
+class FieldRules;
+class LabelButton;
+class Panel;
+} // namespace ui
+namespace employee {
+class EmployeePanel;
+}
+namespace employer {
+class EmployerPanel;
+}
+namespace catalogue {
+class TypesPanel;
+}
+
 namespace app {
+
+class MenuStrip;
 
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(i18n::Lang lang, QWidget *parent = nullptr);
+    ~MainWindow() override;
     i18n::Lang lang() const { return m_lang; }
 
+    // The navigation flags.
+    bool mainMenuOpen() const { return m_mainMenuOpen; }
+    bool employeePanelOpen() const { return m_employeeOpen; }
+    bool employerOpen() const { return m_employerOpen; }
+    bool reportsOpen() const { return m_reportsOpen; }
+    bool otherOpen() const { return m_otherOpen; }
+
+    MenuStrip *menuStrip() const { return m_strip; }
+    employee::EmployeePanel *employeePanel() const { return m_employee; }
+    employer::EmployerPanel *employerPanel() const { return m_employer; }
+    catalogue::TypesPanel *typesPanel() const { return m_types; }
+    ui::FieldRules *fieldRules() const { return m_rules; }
+
+    void Display_Menu(bool open);
+    void Display_Reports_Menu(bool open);
+    void Display_Other_Menu(bool open);
+
+    // The menu entries and the labels of the choices and reports panels.
+    void mainMenuClicked();
+    void employeeLevelClicked();
+    void employerLevelClicked();
+    void dataEntryClicked();
+    void taxCalculationClicked();
+    void reportsClicked();
+    void otherClicked();
+
+Q_SIGNALS:
+    // Exit was chosen: the run ends at once.
+    void exitRequested();
+    void detailReportRequested();
+    void totalsReportRequested();
+
+protected:
+    bool event(QEvent *e) override;
+
 private:
+    void showEmployeePanel(bool show);
+    void showChoices(bool show);
+    void showDataEntryView(bool show);
+    void showTaxView();
+    void focusWindowChanged();
+
     i18n::Lang m_lang;
+    MenuStrip *m_strip;
+    employee::EmployeePanel *m_employee;
+    employer::EmployerPanel *m_employer;
+    catalogue::TypesPanel *m_types;
+    QWidget *m_choices;
+    ui::Panel *m_reportsPanel;
+    ui::FieldRules *m_rules;
+
+    bool m_mainMenuOpen = false;
+    bool m_employeeOpen = false;
+    bool m_employerOpen = false;
+    bool m_reportsOpen = false;
+    bool m_otherOpen = false;
+
+    // The program's window that was active before this one, to tell a
+    // return from a report window from the closing of a message box.
+    QPointer<QWidget> m_lastActive;
+    bool m_shown = false;
 };
+
+// Marks a window of the program whose closing gives the focus back to the
+// main window as a return (the report windows).
+void markProgramWindow(QWidget *window);
 
 } // namespace app

@@ -46,6 +46,7 @@ void Startup::openMainWindow(i18n::Lang lang)
         return;
     m_splash->deleteLater();
     m_main = std::make_unique<MainWindow>(lang);
+    connect(m_main.get(), &MainWindow::exitRequested, this, [this] { m_quit(0); });
     m_main->show();
     Q_EMIT mainWindowOpened(m_main.get());
 }

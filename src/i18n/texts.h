@@ -47,3 +47,23 @@ QStringList monthItems();             // "1" to "12"
 QStringList yearItems();              // "2005" to "2010"
 
 } // namespace i18n
+
+namespace i18n {
+
+// Menu strip.
+inline constexpr Text kMenuMain{"القائمة الرئيسية", "Main Menu"};
+inline constexpr Text kMenuEmployee{"على مستوى الموظف", "Employee Level"};
+inline constexpr Text kMenuEmployer{"على مستوى الجهة", "Employer Level"};
+inline constexpr Text kMenuReports{"تقارير", "Reports"};
+inline constexpr Text kMenuExit{"خــــروج", "Exit"};
+inline constexpr Text kMenuOther{"أخرى", "Other"};
+inline constexpr Text kNotice{"التأمينات على الاجور المتغيرة فى حدود 6000 سنوى",
+                              "Varaible insurance salary has maximum of 6000 L.E per year"};
+
+// Employer-level choices and the reports menu.
+inline constexpr Text kChoiceDataEntry{"تسجيل بيانات", "Data Entery"};
+inline constexpr Text kChoiceTax{"حساب ضريبة", "Calculate Tax"};
+inline constexpr Text kReportDetail{"تقرير تفصيلى", "detailed Report"};
+inline constexpr Text kReportTotals{"تقرير اجمالى", "Totals Report"};
+
+} // namespace i18n

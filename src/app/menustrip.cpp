@@ -1,0 +1,186 @@
+#include "app/menustrip.h"
+
+#include "ui/geometry.h"
+#include "ui/labelbutton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace app {
+
+using i18n::Lang;
+
+namespace {
+
+constexpr int kEntryHeight = 405;   // twips
+constexpr int kLevelHeight = 500;   // twips when open
+constexpr int kShift = 1500;        // twips the lower entries move
+constexpr int kNoticeBottom = 10320, kNoticeTurn = 7905;
+
+// The emblem at the top of the strip: scales of justice over the year's
+// figures, drawn in the notice's light yellow.
+QPixmap emblem(int w, int h)
+{
+    QPixmap pm(w, h);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor yellow(255, 255, 128);
+    p.setPen(QPen(yellow, 2));
+    const QPointF c(w / 2.0, h / 2.0);
+    const double r = std::min(w, h) / 2.0 - 4;
+    p.drawEllipse(c, r, r);
+    p.drawLine(QPointF(c.x(), c.y() - r * 0.6), QPointF(c.x(), c.y() + r * 0.55));
+    p.drawLine(QPointF(c.x() - r * 0.6, c.y() - r * 0.35), QPointF(c.x() + r * 0.6, c.y() - r * 0.35));
+    for (int side : {-1, 1}) {
+        const QPointF top(c.x() + side * r * 0.6, c.y() - r * 0.35);
+        p.drawLine(top, top + QPointF(-r * 0.2, r * 0.45));
+        p.drawLine(top, top + QPointF(r * 0.2, r * 0.45));
+        p.drawArc(QRectF(top.x() - r * 0.22, top.y() + r * 0.25, r * 0.44, r * 0.4), 180 * 16, 180 * 16);
+    }
+    p.drawLine(QPointF(c.x() - r * 0.3, c.y() + r * 0.55), QPointF(c.x() + r * 0.3, c.y() + r * 0.55));
+    return pm;
+}
+
+} // namespace
+
+MenuStrip::MenuStrip(Lang lang, QWidget *parent)
+    : QFrame(parent), m_lang(lang), m_width(lang == Lang::Arabic ? 2175 : 2055)
+{
+    setObjectName(QStringLiteral("pic_menu"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("img_emblem"));
+    logo->setGeometry(ui::pxRect(0, 200, m_width, 1800));
+    logo->setPixmap(emblem(logo->width(), logo->height()));
+    logo->setAlignment(Qt::AlignCenter);
+
+    QFont entryFont = font();
+    entryFont.setBold(true);
+    entryFont.setPointSize(11);
+    auto entry = [&](const char *name, const i18n::Text &caption) {
+        auto *l = new ui::LabelButton(QString::fromLatin1(name), caption.in(lang), this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(entryFont);
+        return l;
+    };
+    auto line = [&](const char *name) {
+        auto *f = new QFrame(this);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setFrameShape(QFrame::HLine);
+        f->setStyleSheet(QStringLiteral("color: white; background: white;"));
+        return f;
+    };
+
+    const bool ar = lang == Lang::Arabic;
+    m_main = entry("lbl_main_menu", i18n::kMenuMain);
+    m_employee = entry("lbl_emp_data", i18n::kMenuEmployee);
+    m_employer = entry("lbl_dist_data", i18n::kMenuEmployer);
+    m_reports = entry("lbl_Reports", i18n::kMenuReports);
+    m_exit = entry("lbl_exit", i18n::kMenuExit);
+    m_other = entry("lbl_help_menu", i18n::kMenuOther);
+    // The level entries use the system's highlight-text colour.
+    for (QLabel *l : {m_employee, m_employer}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::HighlightedText));
+        l->setPalette(p);
+    }
+
+    Placed mainMenu{m_main, 2280, kEntryHeight};
+    place(mainMenu);
+    Placed underMain{line("Line1"), 2700, 15};
+    place(underMain);
+    m_levels = {{m_employee, 2880, 0}, {m_employer, ar ? 3360 : 3480, 0}};
+    m_lower = {{m_reports, ar ? 2760 : 2880, kEntryHeight},
+               {line("Line2"), ar ? 3195 : 3315, 15},
+               {m_exit, ar ? 3360 : 3480, kEntryHeight},
+               {line("Line3"), ar ? 3795 : 3915, 15},
+               {m_other, ar ? 6240 : 6000, kEntryHeight}};
+    for (Placed &p : m_levels)
+        place(p);
+    for (Placed &p : m_lower)
+        place(p);
+    // The Other entry exists but is never offered.
+    m_other->hide();
+
+    m_notice = new QLabel(i18n::kNotice.in(lang), this);
+    m_notice->setObjectName(QStringLiteral("lbl_notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setAlignment(Qt::AlignCenter);
+    QPalette np = m_notice->palette();
+    np.setColor(QPalette::WindowText, QColor(255, 255, 128));
+    m_notice->setPalette(np);
+    const int noticeWidth = ar ? 1095 : 1575;
+    m_noticeHeight = ar ? 2655 : 3135;
+    m_notice->setGeometry(ui::pxRect((m_width - noticeWidth) / 2, m_noticeTop, noticeWidth, m_noticeHeight));
+
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setObjectName(QStringLiteral("tmr_notice"));
+    m_noticeTimer->setTimerType(Qt::PreciseTimer);
+    m_noticeTimer->setInterval(1);
+    connect(m_noticeTimer, &QTimer::timeout, this, &MenuStrip::scrollNotice);
+    m_noticeTimer->start();
+}
+
+void MenuStrip::place(Placed &p)
+{
+    p.widget->setGeometry(ui::pxRect(0, p.top, m_width, std::max(p.height, 15)));
+    // An entry of 15 twips or less is not shown.
+    if (p.widget != m_other)
+        p.widget->setVisible(p.height > 15);
+}
+
+void MenuStrip::shiftLowerEntries(bool down)
+{
+    for (Placed &p : m_lower) {
+        p.top += down ? kShift : -kShift;
+        place(p);
+    }
+}
+
+void MenuStrip::setLevelHeight(int twips)
+{
+    for (Placed &p : m_levels) {
+        p.height = twips;
+        place(p);
+    }
+}
+
+void MenuStrip::animateLevelEntries(bool open)
+{
+    const int from = open ? 0 : kLevelHeight;
+    const int to = open ? kLevelHeight : 0;
+    const int step = open ? 1 : -1;
+    for (int h = from + step; open ? h <= to : h >= to; h += step) {
+        const int before = ui::px(m_levels.first().height);
+        setLevelHeight(h);
+        if (ui::px(h) != before)
+            repaint();
+        // The pause between steps: the loop runs on the window's own thread,
+        // so no other event is handled until the entries stand still.
+        volatile int pause = 0;
+        while (pause < 10000)
+            pause = pause + 1;
+    }
+}
+
+void MenuStrip::setNoticeTop(int twips)
+{
+    m_noticeTop = twips;
+    const QRect g = m_notice->geometry();
+    m_notice->move(g.x(), ui::px(twips));
+}
+
+void MenuStrip::scrollNotice()
+{
+    setNoticeTop(m_noticeTop == kNoticeTurn ? kNoticeBottom : m_noticeTop - 1);
+}
+
+} // namespace app

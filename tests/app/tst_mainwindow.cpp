@@ -1,0 +1,258 @@
+#include "app/mainwindow.h"
+#include "app/menustrip.h"
+#include "data/connection.h"
+#include "employee/employeepanel.h"
+#include "employer/employerpanel.h"
+#include "support/testdb.h"
+#include "ui/geometry.h"
+#include "ui/labelbutton.h"
+#include "ui/messagebox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using i18n::Lang;
+Q_DECLARE_METATYPE(i18n::Lang)
+
+static void langRows()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::newRow("Arabic") << Lang::Arabic;
+    QTest::newRow("English") << Lang::English;
+}
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowFrame_data();
+    void windowFrame();
+    void mainMenuTwiceReturnsEveryEntry_data();
+    void mainMenuTwiceReturnsEveryEntry();
+    void employeeThenEmployerLeavesOnlyTheChoices_data();
+    void employeeThenEmployerLeavesOnlyTheChoices();
+    void taxViewThenDataEntryShowsTheFieldsAgain_data();
+    void taxViewThenDataEntryShowsTheFieldsAgain();
+    void reportsCollapsesTheOpenMainMenu_data();
+    void reportsCollapsesTheOpenMainMenu();
+    void exitEndsTheRun_data() { langRows(); }
+    void exitEndsTheRun();
+    void noticeScrollsAndWraps_data() { langRows(); }
+    void noticeScrollsAndWraps();
+    void returnFromAProgramWindowIsAnActivation_data() { langRows(); }
+    void returnFromAProgramWindowIsAnActivation();
+
+private:
+    template <class T = QWidget>
+    T *find(const char *name) const
+    {
+        T *w = m_w->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+    void click(const char *name);
+    QMap<QString, QRect> stripGeometry() const;
+
+    QTemporaryDir *m_dir = nullptr;
+    app::MainWindow *m_w = nullptr;
+};
+
+void TstMainWindow::initTestCase()
+{
+    ui::MessageBox::setRecording(true);
+}
+
+void TstMainWindow::init()
+{
+    m_dir = new QTemporaryDir();
+    db::Connection::app().open(testdb::install(m_dir->path()));
+    QFETCH(Lang, lang);
+    m_w = new app::MainWindow(lang);
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+}
+
+void TstMainWindow::cleanup()
+{
+    delete m_w;
+    db::Connection::app().close();
+    delete m_dir;
+    ui::MessageBox::clearShown();
+}
+
+void TstMainWindow::click(const char *name)
+{
+    QWidget *w = find(name);
+    QVERIFY2(w && w->isVisible(), name);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+QMap<QString, QRect> TstMainWindow::stripGeometry() const
+{
+    QMap<QString, QRect> g;
+    for (QWidget *w : m_w->menuStrip()->findChildren<QWidget *>())
+        if (!w->objectName().isEmpty())
+            g.insert(w->objectName() + (w->isVisible() ? "+" : "-"), w->geometry());
+    return g;
+}
+
+void TstMainWindow::windowFrame_data() { langRows(); }
+
+void TstMainWindow::windowFrame()
+{
+    QFETCH(Lang, lang);
+    const bool ar = lang == Lang::Arabic;
+    QCOMPARE(m_w->size(), ar ? QSize(887, 696) : QSize(879, 695));
+    QCOMPARE(m_w->layoutDirection(), ar ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(!(m_w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // The strip on the right in Arabic, on the left in English; the panels beside it.
+    QCOMPARE(m_w->menuStrip()->x(), ar ? ui::px(11160) : 0);
+    QCOMPARE(m_w->employeePanel()->x(), ar ? 0 : ui::px(2040));
+    QCOMPARE(m_w->employeePanel()->width(), ui::px(11175));
+    for (const char *name : {"lbl_main_menu", "lbl_Reports", "lbl_exit"})
+        QCOMPARE(find(name)->cursor().shape(), Qt::BitmapCursor);
+    QVERIFY(!find("lbl_help_menu")->isVisible());
+    QVERIFY(!find("lbl_emp_data")->isVisible());
+}
+
+void TstMainWindow::mainMenuTwiceReturnsEveryEntry_data() { langRows(); }
+
+void TstMainWindow::mainMenuTwiceReturnsEveryEntry()
+{
+    QFETCH(Lang, lang);
+    const bool ar = lang == Lang::Arabic;
+    const auto before = stripGeometry();
+    click("lbl_main_menu");
+    QVERIFY(m_w->mainMenuOpen());
+    // Open: the lower entries 1500 twips down, the level entries 500 high.
+    QCOMPARE(find("lbl_Reports")->y(), ui::px(ar ? 4260 : 4380));
+    QCOMPARE(find("lbl_exit")->y(), ui::px(ar ? 4860 : 4980));
+    QCOMPARE(find("lbl_help_menu")->y(), ui::px(ar ? 7740 : 7500));
+    for (const char *name : {"lbl_emp_data", "lbl_dist_data"}) {
+        QVERIFY(find(name)->isVisible());
+        QCOMPARE(find(name)->height(), ui::px(500));
+    }
+    QCOMPARE(find("lbl_dist_data")->y(), ui::px(ar ? 3360 : 3480));
+    click("lbl_main_menu");
+    QVERIFY(!m_w->mainMenuOpen());
+    QCOMPARE(stripGeometry(), before);
+}
+
+void TstMainWindow::employeeThenEmployerLeavesOnlyTheChoices_data() { langRows(); }
+
+void TstMainWindow::employeeThenEmployerLeavesOnlyTheChoices()
+{
+    click("lbl_main_menu");
+    click("lbl_emp_data");
+    QVERIFY(m_w->employeePanel()->isVisible());
+    QVERIFY(m_w->employeePanelOpen());
+    click("lbl_dist_data");
+    QVERIFY(!m_w->employeePanel()->isVisible());
+    QVERIFY(!m_w->employerPanel()->isVisible());
+    QVERIFY(find("lbl_data_entry")->isVisible());
+    QVERIFY(find("lbl_calc_tax")->isVisible());
+    QVERIFY(m_w->employerOpen());
+    QVERIFY(!m_w->employeePanelOpen());
+    // Employer level again closes the choices.
+    click("lbl_dist_data");
+    QVERIFY(!find("lbl_data_entry")->isVisible());
+    QVERIFY(!m_w->employerOpen());
+}
+
+void TstMainWindow::taxViewThenDataEntryShowsTheFieldsAgain_data() { langRows(); }
+
+void TstMainWindow::taxViewThenDataEntryShowsTheFieldsAgain()
+{
+    QFETCH(Lang, lang);
+    const char *update = lang == Lang::Arabic ? "cmd_update_dist" : "cmd_updatedist";
+    click("lbl_main_menu");
+    click("lbl_dist_data");
+    click("lbl_calc_tax");
+    QVERIFY(!find("lbl_calc_tax")->isVisible());
+    QVERIFY(find("cmd_calculate_tax")->isVisible());
+    for (const char *name : {"txt_basic_sal", "cmb_basic_insurance", "cmb_var_insurance", update})
+        QVERIFY2(!find(name)->isVisible(), name);
+    click("lbl_dist_data"); // closes the employer level
+    click("lbl_dist_data"); // and opens its choices again
+    click("lbl_data_entry");
+    for (const char *name : {"txt_basic_sal", "cmb_basic_insurance", "cmb_var_insurance", update})
+        QVERIFY2(find(name)->isVisible(), name);
+    QVERIFY(!find("cmd_calculate_tax")->isVisible());
+    // The type pick lists were reloaded from the window's catalogue.
+    QCOMPARE(find<QComboBox>("cmb_irad")->count(), 23);
+    if (lang == Lang::Arabic)
+        QCOMPARE(QApplication::focusWidget(), find("cmb_dist_month"));
+}
+
+void TstMainWindow::reportsCollapsesTheOpenMainMenu_data() { langRows(); }
+
+void TstMainWindow::reportsCollapsesTheOpenMainMenu()
+{
+    const auto collapsed = stripGeometry();
+    click("lbl_main_menu");
+    click("lbl_emp_data");
+    click("lbl_Reports");
+    QVERIFY(!m_w->mainMenuOpen());
+    QVERIFY(m_w->reportsOpen());
+    QCOMPARE(stripGeometry(), collapsed);
+    QVERIFY(find("lbl_detail_report")->isVisible());
+    QVERIFY(find("lbl_totals_report")->isVisible());
+    QVERIFY(!m_w->employeePanel()->isVisible());
+    // Main menu closes the reports menu before opening.
+    click("lbl_main_menu");
+    QVERIFY(!m_w->reportsOpen());
+    QVERIFY(!find("lbl_detail_report")->isVisible());
+}
+
+void TstMainWindow::exitEndsTheRun()
+{
+    QSignalSpy exit(m_w, &app::MainWindow::exitRequested);
+    click("lbl_exit");
+    QCOMPARE(exit.size(), 1);
+}
+
+void TstMainWindow::noticeScrollsAndWraps()
+{
+    app::MenuStrip *strip = m_w->menuStrip();
+    QCOMPARE(strip->findChild<QTimer *>("tmr_notice")->interval(), 1);
+    strip->setNoticeTop(7906);
+    strip->scrollNotice();
+    QCOMPARE(strip->noticeTop(), 7905);
+    strip->scrollNotice();
+    QCOMPARE(strip->noticeTop(), 10320);
+    QCOMPARE(find("lbl_notice")->y(), ui::px(10320));
+    strip->scrollNotice();
+    QCOMPARE(strip->noticeTop(), 10319);
+}
+
+void TstMainWindow::returnFromAProgramWindowIsAnActivation()
+{
+    click("lbl_main_menu");
+    click("lbl_emp_data");
+    auto *e3faa = find<QLineEdit>("txt_e3faa");
+    QCOMPARE(e3faa->text(), QString("416.66"));
+
+    QWidget report;
+    app::markProgramWindow(&report);
+    QWidget other; // a message box, or any window that is not the program's
+    for (QWidget *w : {&report, &other}) {
+        e3faa->setText("999");
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        w->hide();
+        QApplication::setActiveWindow(m_w);
+        QTRY_COMPARE(QApplication::activeWindow(), m_w);
+        QCOMPARE(e3faa->text(), QString(w == &report ? "416.66" : "999"));
+    }
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
