@@ -1,0 +1,156 @@
+#include "data/records.h"
+
+#include "data/formats.h"
+
+namespace db {
+
+namespace {
+
+// Item tables and their code and amount columns. Table and column names come
+// from these fixed texts only.
+struct ItemTable {
+    const char *table;
+    const char *code;
+    const char *amount;
+    const char *catalogueCode;
+    const char *catalogueName;
+};
+
+const ItemTable &items(TypeKind kind)
+{
+    static const ItemTable revenue{"emp_eradat", "erad_code", "erad_amt", "erad_code", "erad_name"};
+    static const ItemTable deduction{"emp_esteqaa", "este_code", "este_amt", "esteq_code", "esteq_name"};
+    return kind == TypeKind::Revenue ? revenue : deduction;
+}
+
+const QString kKey = QStringLiteral("emp_num = ? AND month = ? AND year = ?");
+
+} // namespace
+
+MonthKey monthKey(const QString &employee, const QString &month, const QString &year)
+{
+    return {fmt::fiveDigits(employee), fmt::twoDigits(month), fmt::fourDigits(year)};
+}
+
+Rowset findEmployee(Connection &c, const QString &employee)
+{
+    return c.query(QStringLiteral("SELECT * FROM employees WHERE emp_num = ?"), {employee});
+}
+
+void insertEmployee(Connection &c, const QVariantList &nine)
+{
+    c.execute(QStringLiteral("INSERT INTO employees VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"), nine);
+}
+
+void updateEmployee(Connection &c, const QString &employee, const QVariantList &eight)
+{
+    c.execute(QStringLiteral("UPDATE employees SET emp_name = ?, sector = ?, emp_status = ?, basic_insureance_percent = ?, "
+                             "var_insureance_percent = ?, basic_sal = ?, work_period = ?, leave_month = ? WHERE emp_num = ?"),
+              eight + QVariantList{employee});
+}
+
+void insertEmployeeSeven(Connection &c, const QVariantList &seven)
+{
+    c.execute(QStringLiteral("INSERT INTO employees (emp_num, emp_name, sector, emp_status, basic_insureance_percent, "
+                             "var_insureance_percent, basic_sal) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              seven);
+}
+
+void updateEmployeeSix(Connection &c, const QString &employee, const QVariantList &six)
+{
+    c.execute(QStringLiteral("UPDATE employees SET emp_name = ?, sector = ?, emp_status = ?, basic_insureance_percent = ?, "
+                             "var_insureance_percent = ?, basic_sal = ? WHERE emp_num = ?"),
+              six + QVariantList{employee});
+}
+
+Rowset findMonth(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT * FROM emp_sal WHERE ") + kKey, k.values());
+}
+
+double yearFreeSection(Connection &c, const QString &employee, const QString &year)
+{
+    return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE emp_num = ? AND year = ?"), {employee, year})
+        .number(0);
+}
+
+double yearTax(Connection &c, const QString &employee, const QString &year)
+{
+    return c.query(QStringLiteral("SELECT sum(tax) AS prev_tax FROM emp_sal WHERE emp_num = ? AND year = ?"), {employee, year})
+        .number(QStringLiteral("prev_tax"));
+}
+
+void insertMonth(Connection &c, const QVariantList &twelve)
+{
+    c.execute(QStringLiteral("INSERT INTO emp_sal VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), twelve);
+}
+
+void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine)
+{
+    c.execute(QStringLiteral("UPDATE emp_sal SET carenccy = ?, erad_totl = ?, este_tot = ?, actual_payed = ?, profit_share = ?, "
+                             "exempt = ?, free_section = ?, tax = ?, basic_sal = ? WHERE ")
+                  + kKey,
+              nine + k.values());
+}
+
+void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven)
+{
+    c.execute(QStringLiteral("INSERT INTO emp_sal (emp_num, month, year, carenccy, erad_totl, este_tot, actual_payed, "
+                             "profit_share, free_section, basic_sal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              k.values() + seven);
+}
+
+void updateMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven)
+{
+    c.execute(QStringLiteral("UPDATE emp_sal SET carenccy = ?, erad_totl = ?, este_tot = ?, actual_payed = ?, profit_share = ?, "
+                             "free_section = ?, basic_sal = ? WHERE ")
+                  + kKey,
+              seven + k.values());
+}
+
+void deleteMonth(Connection &c, const MonthKey &k)
+{
+    c.execute(QStringLiteral("DELETE FROM emp_sal WHERE ") + kKey, k.values());
+    c.execute(QStringLiteral("DELETE FROM Insurance WHERE ") + kKey, k.values());
+}
+
+Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey &k)
+{
+    const ItemTable &t = items(kind);
+    return c.query(QStringLiteral("SELECT * FROM %1 INNER JOIN %2 ON %1.%3 = %2.%4 WHERE %1.emp_num = ? AND %1.month = ? "
+                                  "AND %1.year = ?")
+                       .arg(QLatin1String(t.table), catalogueTable(kind, english), QLatin1String(t.code),
+                            QLatin1String(t.catalogueCode)),
+                   k.values());
+}
+
+bool itemExists(Connection &c, TypeKind kind, const MonthKey &k, const QString &code)
+{
+    const ItemTable &t = items(kind);
+    return !c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 = ?").arg(QLatin1String(t.table), kKey, QLatin1String(t.code)),
+                    k.values() + QVariantList{code})
+                .atEnd();
+}
+
+void insertItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code, const QString &amount)
+{
+    c.execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?)").arg(QLatin1String(items(kind).table)),
+              k.values() + QVariantList{code, amount});
+}
+
+void deleteItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code)
+{
+    const ItemTable &t = items(kind);
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = ?").arg(QLatin1String(t.table), kKey, QLatin1String(t.code)),
+              k.values() + QVariantList{code});
+}
+
+Rowset variableWageItems(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT * FROM emp_eradat WHERE ") + kKey
+                       + QStringLiteral(" AND erad_code NOT IN ('00', '06', '09', '10', '11', '12', '13', '14', '15', "
+                                        "'16', '17', '18', '19', '20', '21', '22')"),
+                   k.values());
+}
+
+} // namespace db

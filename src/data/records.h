@@ -1,0 +1,69 @@
+#pragma once
+// The statements on the employee records, the monthly salary records and the
+// revenue and deduction items, one small function per statement family. Keys
+// go in padded ("00007", "02", "2008"); values as the texts of their forms.
+
+#include "data/catalogues.h"
+#include "data/connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+
+// An employee's month: the key of emp_sal, emp_eradat, emp_esteqaa, slices
+// and Insurance.
+struct MonthKey {
+    QString employee; // five digits
+    QString month;    // two digits
+    QString year;     // four digits
+    QVariantList values() const { return {employee, month, year}; }
+};
+// The key from the texts of the fields ("7", "2", "2008").
+MonthKey monthKey(const QString &employee, const QString &month, const QString &year);
+
+// ---------------------------------------------------------------- employees
+
+Rowset findEmployee(Connection &c, const QString &employee);
+// All nine columns, in their order.
+void insertEmployee(Connection &c, const QVariantList &nine);
+// Columns 2 to 9 of the employee's record.
+void updateEmployee(Connection &c, const QString &employee, const QVariantList &eight);
+// The employer level names the first seven columns and leaves the work
+// period and leave month empty.
+void insertEmployeeSeven(Connection &c, const QVariantList &seven);
+// Name, sector, kind, both percentages and the basic salary.
+void updateEmployeeSix(Connection &c, const QString &employee, const QVariantList &six);
+
+// ---------------------------------------------------------------- emp_sal
+
+Rowset findMonth(Connection &c, const MonthKey &k);
+// The year's sums of an employee; an empty sum is 0.
+double yearFreeSection(Connection &c, const QString &employee, const QString &year);
+double yearTax(Connection &c, const QString &employee, const QString &year);
+// All twelve columns, in their order.
+void insertMonth(Connection &c, const QVariantList &twelve);
+// carenccy, erad_totl, este_tot, actual_payed, profit_share, exempt,
+// free_section, tax, basic_sal.
+void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine);
+// The employer level: carenccy, erad_totl, este_tot, actual_payed,
+// profit_share, free_section, basic_sal (exempt and tax stay).
+void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven);
+void updateMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven);
+// The monthly record and the insurance record of the month.
+void deleteMonth(Connection &c, const MonthKey &k);
+
+// ---------------------------------------------------------------- items
+
+// The month's items joined with the catalogue of the language, in the
+// order the engine returns them: code, name and amount by name
+// ("erad_code"/"este_code", "erad_name"/"esteq_name", "erad_amt"/"este_amt").
+Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey &k);
+bool itemExists(Connection &c, TypeKind kind, const MonthKey &k, const QString &code);
+void insertItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code, const QString &amount);
+void deleteItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code);
+// The revenue items that carry variable-pay insurance: every code but 00,
+// 06, 09 and 10 to 22.
+Rowset variableWageItems(Connection &c, const MonthKey &k);
+
+} // namespace db
