@@ -150,6 +150,7 @@ void Connection::openHandle()
 
 void Connection::open(const QString &path)
 {
+    m_control.clear();
     m_path = path;
     m_depth = 0;
     openHandle();
@@ -197,6 +198,7 @@ void Connection::close()
 {
     if (m_depth > 0)
         throw std::logic_error("the connection cannot be closed inside a transaction");
+    m_control.clear();
     if (QSqlDatabase::contains(m_name))
         handle().close();
 }
@@ -247,19 +249,35 @@ Statement Connection::prepare(const QString &sql)
     return Statement(std::move(q));
 }
 
+void Connection::control(const QString &sql)
+{
+    ensureOpen();
+    std::shared_ptr<QSqlQuery> &q = m_control[sql];
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(handle());
+        if (!q->prepare(sql)) {
+            const QSqlError e = q->lastError();
+            q.reset();
+            throw sqlError(e);
+        }
+    }
+    if (!q->exec())
+        throw sqlError(q->lastError());
+    q->finish();
+}
+
 void Connection::begin()
 {
-    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                         : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    control(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;
 }
 
 void Connection::commit()
 {
     if (m_depth == 1)
-        execute(QStringLiteral("COMMIT"));
+        control(QStringLiteral("COMMIT"));
     else
-        execute(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+        control(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     --m_depth;
 }
 
@@ -267,10 +285,10 @@ void Connection::rollback()
 {
     --m_depth;
     if (m_depth == 0) {
-        execute(QStringLiteral("ROLLBACK"));
+        control(QStringLiteral("ROLLBACK"));
     } else {
-        execute(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
-        execute(QStringLiteral("RELEASE sp%1").arg(m_depth));
+        control(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
+        control(QStringLiteral("RELEASE sp%1").arg(m_depth));
     }
 }
 

@@ -9,6 +9,7 @@
 // Every value goes in as a bound parameter; no text is ever spliced into SQL.
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -108,12 +109,15 @@ public:
 private:
     void ensureOpen();
     void openHandle();
+    // Runs one of the transaction statements, each prepared once per open.
+    void control(const QString &sql);
     void checkTables();
     std::shared_ptr<QSqlQuery> run(const QString &sql, const QVariantList &params);
 
     QString m_name;
     QString m_path;
     int m_depth = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_control;
 };
 
 // All or nothing: the writes made while the guard lives are kept by

@@ -1,5 +1,6 @@
 #include "data/formats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -187,6 +188,15 @@ QString name(const QString &text)
 
 long long cents(double value)
 {
+    // Most amounts round to whole cents directly; one that lies on a half
+    // cent, where binary arithmetic cannot tell which way it goes, is rounded
+    // on its decimal digits like the shown amounts.
+    const double c = value * 100;
+    if (std::isfinite(c) && std::fabs(c) < 1e15) {
+        const double fraction = std::fabs(c - std::trunc(c));
+        if (std::fabs(fraction - 0.5) > 1e-9 * std::max(1.0, std::fabs(c)))
+            return std::llround(c);
+    }
     return std::llround(fmt::number(amount0(value)) * 100);
 }
 

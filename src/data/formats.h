@@ -53,7 +53,8 @@ QString percentage(double value);
 // A name as it is stored: leading and trailing blanks removed.
 QString name(const QString &text);
 
-// Whole cents of an amount, for comparing money with a constant.
+// Whole cents of an amount, for comparing money with a constant; rounded as
+// the amount forms round.
 long long cents(double value);
 
 } // namespace fmt

@@ -1,0 +1,45 @@
+#pragma once
+// The employer batch run: the month's tax of every employee that has a
+// monthly salary record of the month, with the same rules as the
+// employee-level computation, written straight into the stored records.
+//
+// For each employee of kinds 0, 1 and 2 the run writes emp_sal.exempt (the
+// exemption carried out), emp_sal.tax and the month's slices row (inserted or
+// rewritten); flat-rate kinds get only emp_sal.tax. The months of a year are
+// linked only through what is stored: the previous month's exempt and slices
+// row, so they are computed in calendar order.
+//
+// The run is one transaction with a savepoint per employee, in employee-number
+// order. When an employee fails, its writes are undone, the employees before
+// it keep their results and the run stops there.
+
+#include "data/connection.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tax {
+
+struct BatchFailure {
+    QString employee; // five digits; empty when the run failed outside an employee
+    db::Error error;
+};
+
+struct BatchResult {
+    int computed = 0;     // employees whose results were written and kept
+    int selected = 0;     // employees with a monthly record of the month
+    std::optional<BatchFailure> failure;
+    bool ok() const { return !failure.has_value(); }
+};
+
+// Called before the first employee with (0, total) and after each employee.
+using BatchProgress = std::function<void(int done, int total)>;
+
+// Runs the month (1 to 12) of the year (1 to 9999) on the connection. Database
+// failures are returned in the result, never thrown; a month or year out of
+// range is a programming error (std::invalid_argument).
+BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, const BatchProgress &progress = {});
+
+} // namespace tax

@@ -1,0 +1,403 @@
+#include "data/connection.h"
+#include "data/formats.h"
+#include "fixture.h"
+#include "support/testdb.h"
+#include "tax/batch.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VARNETH_CLI), args);
+    CliRun r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// One month of one employee after a run, as a line: the stored tax and
+// exempt ("empty" when null) and the slices row ("none" when missing), in the
+// forms they are written in.
+QString stored(db::Connection &c, const QString &emp, int month)
+{
+    const QVariantList key{emp, fmt::twoDigits(month), QStringLiteral("2008")};
+    QString line = emp + " " + fmt::twoDigits(month);
+    db::Rowset s = c.query("SELECT tax, exempt FROM emp_sal WHERE emp_num = ? AND month = ? AND year = ?", key);
+    auto amount = [&](int i) { return s.field(i).isNull() ? QStringLiteral("empty") : fmt::amount00(s.number(i)); };
+    line += s.atEnd() ? QStringLiteral(" no record") : " tax " + amount(0) + " exempt " + amount(1);
+    db::Rowset b = c.query("SELECT slice1_amt, slice2_amt FROM slices WHERE emp_num = ? AND month = ? AND year = ?", key);
+    line += b.atEnd() ? QStringLiteral(" slices none")
+                      : " slices " + fmt::amount0(b.number(0)) + "/" + fmt::amount00(b.number(1));
+    return line;
+}
+
+// Expected lines of a whole year for one employee.
+struct Month {
+    const char *tax; // nullptr: no monthly record
+    const char *exempt;
+    const char *slices;
+};
+
+QStringList expectedYear(const QString &emp, const Month (&months)[12])
+{
+    QStringList out;
+    for (int m = 1; m <= 12; ++m) {
+        const Month &e = months[m - 1];
+        QString line = emp + " " + fmt::twoDigits(m);
+        line += e.tax ? QStringLiteral(" tax %1 exempt %2").arg(e.tax, e.exempt) : QStringLiteral(" no record");
+        line += QStringLiteral(" slices ") + e.slices;
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+class TstBatch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void chain_data();
+    void chain();
+    void rerunGivesSameResults();
+    void emptyMonthWritesNothing();
+    void failureKeepsEarlierEmployees_data();
+    void failureKeepsEarlierEmployees();
+    void cliRefusesBadUse_data();
+    void cliRefusesBadUse();
+
+private:
+    void yearFixture();
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_path;
+    db::Connection *m_c = nullptr;
+};
+
+void TstBatch::init()
+{
+    m_dir = new QTemporaryDir();
+    m_path = testdb::install(m_dir->path());
+    m_c = new db::Connection("batch");
+    m_c->open(m_path);
+}
+
+void TstBatch::cleanup()
+{
+    delete m_c;
+    delete m_dir;
+}
+
+// A year of 2008 for four employees (figures in chain()), and rows the run
+// must not read: a December 2007 record of 00001 with a large carried
+// exemption and room, and monthly records of 00009, who has no master record.
+void TstBatch::yearFixture()
+{
+    db::Connection &c = *m_c;
+    db::Transaction t(c);
+    fixture::employee(c, "00001", "1");
+    fixture::employee(c, "00002", "4");
+    fixture::employee(c, "00003", "0");
+    fixture::employee(c, "00004", "2");
+    for (int m = 1; m <= 12; ++m) {
+        // 00001: paid 300 to private funds; 3000 of revenue (8000 in June,
+        // 13000 in October) besides an item 01 of 200 that is not taxed.
+        fixture::month(c, "00001", m, 2008, 333.33, 300);
+        fixture::revenue(c, "00001", m, 2008, "00", 2000);
+        fixture::revenue(c, "00001", m, 2008, "03", m == 6 ? 6000 : m == 10 ? 11000 : 1000);
+        fixture::revenue(c, "00001", m, 2008, "01", 200);
+        // 00002, flat rate: 1000 (1234.5 in June) besides an item 02 of 150.
+        fixture::month(c, "00002", m, 2008);
+        fixture::revenue(c, "00002", m, 2008, "03", m == 6 ? 1234.5 : 1000);
+        fixture::revenue(c, "00002", m, 2008, "02", 150);
+        // 00003: 500, 500, 2000 with a profit share of 100, 5000, 2000, then 1500.
+        static const double c3[12] = {500, 500, 1900, 5000, 2000, 1500, 1500, 1500, 1500, 1500, 1500, 1500};
+        fixture::month(c, "00003", m, 2008, 333.33, 0, m == 3 ? 100 : 0);
+        fixture::revenue(c, "00003", m, 2008, "03", c3[m - 1]);
+        if (m == 3)
+            fixture::revenue(c, "00003", m, 2008, "09", 100);
+        // 00004: 500 in January, no February record, then 2000.
+        if (m != 2)
+            fixture::month(c, "00004", m, 2008);
+        fixture::revenue(c, "00004", m, 2008, m == 2 ? "03" : "00", m == 1 ? 500 : m == 2 ? 700 : 2000);
+        fixture::month(c, "00009", m, 2008);
+        fixture::revenue(c, "00009", m, 2008, "03", 3000);
+    }
+    fixture::month(c, "00001", 12, 2007);
+    c.execute("UPDATE emp_sal SET exempt = 5000 WHERE emp_num = '00001' AND month = '12' AND year = '2007'");
+    c.execute("INSERT INTO slices VALUES ('00001', '12', '2007', 9999, 9999)");
+    t.commit();
+}
+
+void TstBatch::chain_data()
+{
+    QTest::addColumn<bool>("throughCli");
+    QTest::newRow("engine") << false;
+    QTest::newRow("varneth-cli") << true;
+}
+
+void TstBatch::chain()
+{
+    QFETCH(bool, throughCli);
+    yearFixture();
+    for (int m = 1; m <= 12; ++m) {
+        const int employees = m == 2 ? 3 : 4; // 00004 has no February record; 00009 no master record
+        if (throughCli) {
+            const CliRun r = runCli({"compute", m_path, QString::number(m), "2008"});
+            QCOMPARE(r.status, 0);
+            QCOMPARE(r.err, QString());
+            QCOMPARE(r.out, QStringLiteral("computed %1 employees for %2/2008\n").arg(employees).arg(fmt::twoDigits(m)));
+        } else {
+            QList<QPair<int, int>> progress;
+            const tax::BatchResult r =
+                tax::calculate_dist_total_tax(*m_c, m, 2008, [&](int done, int total) { progress.append({done, total}); });
+            QVERIFY(r.ok());
+            QCOMPARE(r.computed, employees);
+            QCOMPARE(progress.first(), qMakePair(0, employees));
+            QCOMPARE(progress.last(), qMakePair(employees, employees));
+        }
+    }
+
+    // 00001, kind 1. Net revenue 3000 - 333.33 = 2666.67, 15 percent
+    // 400.0005, allowance 300, base 2366.67 - 416.66 = 1950.01. 700.01 above
+    // 1250 and no first room carried: 125 + 0.15 * 700.01 = 230.0015, and the
+    // second room grows by 1666.66 - 700.01 = 966.65 a month.
+    // June, 8000: base 7666.67 - 300 - 416.66 = 6950.01, 5700.01 above 1250,
+    // within the second room 4833.25 + 1666.66 = 6499.91:
+    // 125 + 0.15 * 5700.01 = 980.0015; room 6499.91 - 5700.01 = 799.90.
+    // October, 13000: base 11950.01, 10700.01 above 1250, second room
+    // 3699.85 + 1666.66 = 5366.51: 125 + 0.15 * 5366.51 + 0.2 * 5333.50
+    // = 125 + 804.9765 + 1066.70 = 1996.6765; both rooms used up.
+    // The December 2007 record is never read.
+    const Month e1[12] = {
+        {"230.00", "00.00", "0.00/966.65"},  {"230.00", "00.00", "0.00/1933.30"}, {"230.00", "00.00", "0.00/2899.95"},
+        {"230.00", "00.00", "0.00/3866.60"}, {"230.00", "00.00", "0.00/4833.25"}, {"980.00", "00.00", "0.00/799.90"},
+        {"230.00", "00.00", "0.00/1766.55"}, {"230.00", "00.00", "0.00/2733.20"}, {"230.00", "00.00", "0.00/3699.85"},
+        {"1996.68", "00.00", "0.00/00.00"}, {"230.00", "00.00", "0.00/966.65"},  {"230.00", "00.00", "0.00/1933.30"},
+    };
+    // 00002, kind 4: 10 percent of 1000 (the item 02 left out), 1234.5 in
+    // June; exempt and slices never written.
+    Month e2[12];
+    for (Month &m : e2)
+        m = {"100.00", "empty", "none"};
+    e2[5] = {"123.45", "empty", "none"};
+    // 00003, kind 0.
+    // Jan: 500 - 333.33 - 416.66 = -249.99: carried 249.99, rooms 1250 / 1666.66.
+    // Feb: 166.67 - 416.66 - 249.99 = -499.98: carried 499.98, rooms 2500 / 3333.32.
+    // Mar: 2000 (profit share item 09 included), exemptions 416.66 + 100 +
+    //      499.98 = 1016.64, base 1666.67 - 1016.64 = 650.03: 65.003;
+    //      rooms 1250 + 2500 - 650.03 = 3099.97 / 4999.98.
+    // Apr: base 5000 - 749.99 = 4250.01, 3000.01 above 1250 within the first
+    //      room 3099.97: 125 + 300.001; rooms 99.96 / 6666.64.
+    // May: base 1250.01, 0.01 within the first room: 125.001; 99.95 / 8333.30.
+    // Jun-Dec: base 750.01: 75.001; first room + 499.99, second + 1666.66.
+    const Month e3[12] = {
+        {"00.00", "249.99", "1250.00/1666.66"}, {"00.00", "499.98", "2500.00/3333.32"},
+        {"65.00", "00.00", "3099.97/4999.98"},  {"425.00", "00.00", "99.96/6666.64"},
+        {"125.00", "00.00", "99.95/8333.30"},   {"75.00", "00.00", "599.94/9999.96"},
+        {"75.00", "00.00", "1099.93/11666.62"}, {"75.00", "00.00", "1599.92/13333.28"},
+        {"75.00", "00.00", "2099.91/14999.94"}, {"75.00", "00.00", "2599.90/16666.60"},
+        {"75.00", "00.00", "3099.89/18333.26"}, {"75.00", "00.00", "3599.88/19999.92"},
+    };
+    // 00004, kind 2. January carries 249.99 and leaves rooms 1250 / 1666.66,
+    // but without a February record March starts from nothing: base 1250.01,
+    // 0.01 above 1250 with no first room: 125 + 0.0015; rooms 0 / 1666.65.
+    // Every later month the same, the second room growing by 1666.65.
+    const Month e4[12] = {
+        {"00.00", "249.99", "1250.00/1666.66"}, {nullptr, nullptr, "none"},
+        {"125.00", "00.00", "0.00/1666.65"},    {"125.00", "00.00", "0.00/3333.30"},
+        {"125.00", "00.00", "0.00/4999.95"},    {"125.00", "00.00", "0.00/6666.60"},
+        {"125.00", "00.00", "0.00/8333.25"},    {"125.00", "00.00", "0.00/9999.90"},
+        {"125.00", "00.00", "0.00/11666.55"},   {"125.00", "00.00", "0.00/13333.20"},
+        {"125.00", "00.00", "0.00/14999.85"},   {"125.00", "00.00", "0.00/16666.50"},
+    };
+
+    QStringList got, expected;
+    for (int m = 1; m <= 12; ++m)
+        got << stored(*m_c, "00001", m);
+    expected << expectedYear("00001", e1);
+    for (int m = 1; m <= 12; ++m)
+        got << stored(*m_c, "00002", m);
+    expected << expectedYear("00002", e2);
+    for (int m = 1; m <= 12; ++m)
+        got << stored(*m_c, "00003", m);
+    expected << expectedYear("00003", e3);
+    for (int m = 1; m <= 12; ++m)
+        got << stored(*m_c, "00004", m);
+    expected << expectedYear("00004", e4);
+    for (int i = 0; i < got.size(); ++i)
+        QCOMPARE(got[i], expected[i]);
+
+    // Untouched: the employee without a master record and the earlier year.
+    QCOMPARE(m_c->query("SELECT COUNT(*) FROM emp_sal WHERE emp_num = '00009' AND tax IS NOT NULL").number(0), 0.0);
+    QCOMPARE(m_c->query("SELECT COUNT(*) FROM slices WHERE emp_num = '00009'").number(0), 0.0);
+    QCOMPARE(m_c->query("SELECT tax IS NULL FROM emp_sal WHERE emp_num = '00001' AND year = '2007'").number(0), 1.0);
+}
+
+void TstBatch::rerunGivesSameResults()
+{
+    yearFixture();
+    auto dump = [&] {
+        QStringList rows;
+        for (db::Rowset r = m_c->query("SELECT * FROM emp_sal ORDER BY year, month, emp_num"); !r.atEnd(); r.next())
+            rows << QStringList{r.text(0), r.text(1), r.text(2), r.text("exempt"), r.text("tax")}.join(' ');
+        for (db::Rowset r = m_c->query("SELECT * FROM slices ORDER BY year, month, emp_num"); !r.atEnd(); r.next())
+            rows << QStringList{r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)}.join(' ');
+        return rows;
+    };
+    QVERIFY(tax::calculate_dist_total_tax(*m_c, 1, 2008).ok());
+    QVERIFY(tax::calculate_dist_total_tax(*m_c, 2, 2008).ok());
+    const QStringList first = dump();
+    // The second run of February rewrites the slices rows it inserted,
+    // 3333.32 keeping its decimals.
+    const tax::BatchResult again = tax::calculate_dist_total_tax(*m_c, 2, 2008);
+    QVERIFY(again.ok());
+    QCOMPARE(again.computed, 3);
+    QCOMPARE(dump(), first);
+    QVERIFY(first.contains("00003 02 2008 2500 3333.32"));
+    // One row per employee and month: 00001, 00003, 00004 in January, 00001
+    // and 00003 in February.
+    const db::Rowset count =
+        m_c->query("SELECT COUNT(*), COUNT(DISTINCT emp_num || month) FROM slices WHERE year = '2008'");
+    QCOMPARE(count.number(0), 5.0);
+    QCOMPARE(count.number(1), 5.0);
+}
+
+void TstBatch::emptyMonthWritesNothing()
+{
+    yearFixture();
+    const QByteArray before = fileHash(m_path);
+    QList<QPair<int, int>> progress;
+    const tax::BatchResult r =
+        tax::calculate_dist_total_tax(*m_c, 1, 2009, [&](int done, int total) { progress.append({done, total}); });
+    QVERIFY(r.ok());
+    QCOMPARE(r.computed, 0);
+    QCOMPARE(progress, (QList<QPair<int, int>>{{0, 0}}));
+    QCOMPARE(fileHash(m_path), before);
+    QCOMPARE(runCli({"compute", m_path, "1", "2009"}).out, QString("computed 0 employees for 01/2009\n"));
+    QCOMPARE(fileHash(m_path), before);
+}
+
+void TstBatch::failureKeepsEarlierEmployees_data()
+{
+    QTest::addColumn<bool>("throughCli");
+    QTest::newRow("engine") << false;
+    QTest::newRow("varneth-cli") << true;
+}
+
+void TstBatch::failureKeepsEarlierEmployees()
+{
+    QFETCH(bool, throughCli);
+    // Stored out of number order: the run still goes by employee number.
+    for (const char *e : {"00005", "00001", "00004", "00003", "00002"}) {
+        fixture::employee(*m_c, e, "1");
+        fixture::month(*m_c, e, 1, 2008);
+        fixture::revenue(*m_c, e, 1, 2008, "03", 1500);
+    }
+    // 00003's monthly record refuses the run's write, after its slices row
+    // was inserted.
+    m_c->execute("CREATE TRIGGER refuse BEFORE UPDATE ON emp_sal WHEN new.emp_num = '00003' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    if (throughCli) {
+        const CliRun r = runCli({"compute", m_path, "01", "2008"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains("00003") && r.err.contains("refused"), qPrintable(r.err));
+        QCOMPARE(r.err.count('\n'), 1);
+    } else {
+        QList<QPair<int, int>> progress;
+        const tax::BatchResult r =
+            tax::calculate_dist_total_tax(*m_c, 1, 2008, [&](int done, int total) { progress.append({done, total}); });
+        QVERIFY(!r.ok());
+        QCOMPARE(r.computed, 2);
+        QCOMPARE(r.failure->employee, QString("00003"));
+        QCOMPARE(r.failure->error.description, QString("refused"));
+        QCOMPARE(progress, (QList<QPair<int, int>>{{0, 5}, {1, 5}, {2, 5}}));
+    }
+
+    // Read through a connection of its own: what was kept is committed.
+    db::Connection check("check");
+    check.open(m_path);
+    const QStringList got{stored(check, "00001", 1), stored(check, "00002", 1), stored(check, "00003", 1),
+                          stored(check, "00004", 1), stored(check, "00005", 1)};
+    const QStringList expected{
+        "00001 01 tax 75.00 exempt 00.00 slices 499.99/1666.66",
+        "00002 01 tax 75.00 exempt 00.00 slices 499.99/1666.66",
+        "00003 01 tax empty exempt empty slices none",
+        "00004 01 tax empty exempt empty slices none",
+        "00005 01 tax empty exempt empty slices none",
+    };
+    QCOMPARE(got, expected);
+}
+
+void TstBatch::cliRefusesBadUse_data()
+{
+    // DB stands for the database, TEXT for a text file, MISSING for a path
+    // where there is no file.
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no arguments") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"report", "DB", "1", "2008"};
+    QTest::newRow("too few arguments") << QStringList{"compute", "DB", "1"};
+    QTest::newRow("too many arguments") << QStringList{"compute", "DB", "1", "2008", "x"};
+    QTest::newRow("month 0") << QStringList{"compute", "DB", "0", "2008"};
+    QTest::newRow("month 13") << QStringList{"compute", "DB", "13", "2008"};
+    QTest::newRow("month not a number") << QStringList{"compute", "DB", "feb", "2008"};
+    QTest::newRow("year of two digits") << QStringList{"compute", "DB", "1", "08"};
+    QTest::newRow("year of five digits") << QStringList{"compute", "DB", "1", "20080"};
+    QTest::newRow("missing file") << QStringList{"compute", "MISSING", "1", "2008"};
+    QTest::newRow("text file") << QStringList{"compute", "TEXT", "1", "2008"};
+}
+
+void TstBatch::cliRefusesBadUse()
+{
+    QFETCH(QStringList, args);
+    yearFixture();
+    const QString text = m_dir->filePath("notes.mdb");
+    const QString missing = m_dir->filePath("missing.mdb");
+    {
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("name;amount\nAhmed;1500\n");
+    }
+    const QByteArray before = fileHash(m_path), textBefore = fileHash(text);
+    for (QString &a : args)
+        a = a == "DB" ? m_path : a == "TEXT" ? text : a == "MISSING" ? missing : a;
+
+    const CliRun r = runCli(args);
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.startsWith("varneth-cli: ") && r.err.count('\n') == 1, qPrintable(r.err));
+    QCOMPARE(fileHash(m_path), before);
+    QCOMPARE(fileHash(text), textBefore);
+    QVERIFY(!QFile::exists(missing));
+}
+
+QTEST_GUILESS_MAIN(TstBatch)
+#include "tst_batch.moc"

@@ -1,0 +1,142 @@
+// The engine's commands on a database file, without a window.
+//
+//   varneth-cli compute DATABASE MONTH YEAR
+//       the employer batch run of the month (1 to 12) of the year (four digits)
+//
+// Exit status: 0 done; 1 the database failed during the run (the engine's
+// message on stderr); 2 bad arguments, or a file that is missing or is not a
+// varneth database. Every message is one line.
+
+#include "data/connection.h"
+#include "data/formats.h"
+#include "tax/batch.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <optional>
+
+namespace {
+
+enum Status { Done = 0, DatabaseFailed = 1, BadUse = 2 };
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int refuse(const QString &message)
+{
+    err() << "varneth-cli: " << message << Qt::endl;
+    return BadUse;
+}
+
+std::optional<int> parseMonth(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const int m = text.toInt();
+    if (m < 1 || m > 12)
+        return std::nullopt;
+    return m;
+}
+
+std::optional<int> parseYear(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{4}$"));
+    if (!digits.match(text).hasMatch() || text.toInt() < 1)
+        return std::nullopt;
+    return text.toInt();
+}
+
+// Opens the database file; a missing or non-database file is a bad argument.
+bool openDatabase(db::Connection &c, const QString &path)
+{
+    try {
+        c.open(path);
+        return true;
+    } catch (const db::Error &e) {
+        refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, e.description));
+        return false;
+    }
+}
+
+QString employees(int n)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" employee") : QStringLiteral(" employees"));
+}
+
+// compute DATABASE MONTH YEAR
+int compute(const QStringList &args)
+{
+    const std::optional<int> month = parseMonth(args[1]);
+    if (!month)
+        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[1]));
+    const std::optional<int> year = parseYear(args[2]);
+    if (!year)
+        return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[2]));
+
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (!openDatabase(c, args[0]))
+        return BadUse;
+    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
+    const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
+    if (const auto &f = r.failure) {
+        if (f->employee.isEmpty())
+            err() << "varneth-cli: the run for " << period << " failed and wrote nothing: " << f->error.description
+                  << Qt::endl;
+        else
+            err() << "varneth-cli: the run for " << period << " stopped at employee " << f->employee << ": "
+                  << f->error.description << " (" << employees(r.computed) << " before it computed and kept)"
+                  << Qt::endl;
+        return DatabaseFailed;
+    }
+    out() << "computed " << employees(r.computed) << " for " << period << Qt::endl;
+    return Done;
+}
+
+struct Command {
+    const char *name;
+    const char *arguments;
+    qsizetype argumentCount;
+    int (*run)(const QStringList &args);
+};
+
+const Command kCommands[] = {
+    {"compute", "DATABASE MONTH YEAR", 3, compute},
+};
+
+QString usage()
+{
+    QStringList forms;
+    for (const Command &c : kCommands)
+        forms << QStringLiteral("varneth-cli %1 %2").arg(QLatin1String(c.name), QLatin1String(c.arguments));
+    return QStringLiteral("usage: ") + forms.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return refuse(usage());
+    for (const Command &c : kCommands) {
+        if (args[0] != QLatin1String(c.name))
+            continue;
+        if (args.size() - 1 != c.argumentCount)
+            return refuse(usage());
+        return c.run(args.mid(1));
+    }
+    return refuse(QStringLiteral("unknown command \"%1\"; ").arg(args[0]) + usage());
+}
