@@ -124,7 +124,8 @@ MainWindow::MainWindow(Lang lang, QWidget *parent)
     m_employer->init_dist_grid(1);
     m_employer->init_dist_grid(2);
 
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::focusWindowChanged);
+    // Watches which window of the program becomes active.
+    qApp->installEventFilter(this);
 
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -144,17 +145,19 @@ bool MainWindow::event(QEvent *e)
     return QWidget::event(e);
 }
 
-void MainWindow::focusWindowChanged()
+bool MainWindow::eventFilter(QObject *watched, QEvent *e)
 {
-    QWidget *active = QApplication::activeWindow();
-    if (active == this) {
-        // Back from another window of the program (a report window); the
-        // closing of a message box is no activation.
-        if (m_lastActive && m_lastActive != this && m_lastActive->property(kProgramWindow).toBool())
-            m_employee->windowActivated();
+    if (e->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+        auto *active = static_cast<QWidget *>(watched);
+        if (active->isWindow()) {
+            // Back from another window of the program (a report window); the
+            // closing of a message box is no activation.
+            if (active == this && m_lastActive && m_lastActive != this && m_lastActive->property(kProgramWindow).toBool())
+                m_employee->windowActivated();
+            m_lastActive = active;
+        }
     }
-    if (active)
-        m_lastActive = active;
+    return QWidget::eventFilter(watched, e);
 }
 
 // ------------------------------------------------------------ panels

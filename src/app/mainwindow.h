@@ -67,13 +67,13 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void showEmployeePanel(bool show);
     void showChoices(bool show);
     void showDataEntryView(bool show);
     void showTaxView();
-    void focusWindowChanged();
 
     i18n::Lang m_lang;
     MenuStrip *m_strip;

@@ -64,7 +64,7 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
 
     QFont entryFont = font();
     entryFont.setBold(true);
-    entryFont.setPointSize(11);
+    entryFont.setPointSize(10);
     auto entry = [&](const char *name, const i18n::Text &caption) {
         auto *l = new ui::LabelButton(QString::fromLatin1(name), caption.in(lang), this);
         l->setAlignment(Qt::AlignCenter);
@@ -72,10 +72,12 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
         return l;
     };
     auto line = [&](const char *name) {
-        auto *f = new QFrame(this);
+        auto *f = new QWidget(this);
         f->setObjectName(QString::fromLatin1(name));
-        f->setFrameShape(QFrame::HLine);
-        f->setStyleSheet(QStringLiteral("color: white; background: white;"));
+        f->setAutoFillBackground(true);
+        QPalette lp = f->palette();
+        lp.setColor(QPalette::Window, Qt::white);
+        f->setPalette(lp);
         return f;
     };
 
@@ -132,8 +134,8 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
 void MenuStrip::place(Placed &p)
 {
     p.widget->setGeometry(ui::pxRect(0, p.top, m_width, std::max(p.height, 15)));
-    // An entry of 15 twips or less is not shown.
-    if (p.widget != m_other)
+    // A level entry of 15 twips or less is not shown.
+    if (p.widget == m_employee || p.widget == m_employer)
         p.widget->setVisible(p.height > 15);
 }
 

@@ -7,6 +7,10 @@
 
 #include <QList>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace ui {
 class FieldRules;
 class Grid;
@@ -30,7 +34,19 @@ public:
     void fill_grid();
 
 private:
+    // One catalogue: its half of the panel.
+    struct Half {
+        QLineEdit *code = nullptr;
+        QLineEdit *name = nullptr;
+        QPushButton *add = nullptr;
+        ui::Grid *grid = nullptr;
+    };
+    QWidget *buildHalf(Half &half, bool revenue);
+
     i18n::Lang m_lang;
+    QLabel *m_title = nullptr;
+    Half m_revenue;   // txt_other_erad_code, txt_other_erad, Command2, MSFlexGrid3
+    Half m_deduction; // txt_other_esteqtaa_code, txt_other_esteqtaa, Command4, MSFlexGrid4
 };
 
 } // namespace catalogue

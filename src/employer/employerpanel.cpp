@@ -1,20 +1,452 @@
 #include "employer/employerpanel.h"
 
+#include "data/catalogues.h"
+#include "data/connection.h"
+#include "i18n/employer_texts.h"
 #include "ui/fields.h"
+#include "ui/geometry.h"
+#include "ui/grid.h"
+#include "ui/labelbutton.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace employer {
 
-EmployerPanel::EmployerPanel(i18n::Lang lang, QWidget *parent) : ui::Panel(QStringLiteral("pic_dist_data"), parent), m_lang(lang) {}
-void EmployerPanel::registerFields(ui::FieldRules &) {}
-QList<QWidget *> EmployerPanel::fieldOrder() const { return {}; }
-void EmployerPanel::init_dist_grid(int) {}
-void EmployerPanel::clear_dist_grid(int) {}
-void EmployerPanel::clear_dist_panel() {}
-void EmployerPanel::fill_type_lists() {}
-void EmployerPanel::showDataEntryView() {}
-void EmployerPanel::showTaxView() {}
-QComboBox *EmployerPanel::monthList() const { return nullptr; }
+using i18n::Lang;
+using ui::FieldKind;
+namespace tx = i18n::employer;
+
+namespace {
+
+// Item grid columns, in twips: serial number, type, amount.
+constexpr int kGridWidths[3] = {500, 3000, 1900};
+// Visible grid rows: the header, nine items and the trailing empty row.
+constexpr int kGridVisibleRows = 11;
+constexpr int kAmountWidth = 90;
+
+QFrame *band(QWidget *parent, const char *name)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    return f;
+}
+
+QLineEdit *amountBox(QWidget *parent, const char *name, const char *text)
+{
+    QLineEdit *e = ui::textBox(parent, QString::fromLatin1(name), QString::fromLatin1(text));
+    e->setFixedWidth(kAmountWidth);
+    return e;
+}
+
+QLineEdit *displayBox(QWidget *parent, const char *name, const char *text)
+{
+    QLineEdit *e = amountBox(parent, name, text);
+    e->setReadOnly(true);
+    return e;
+}
+
+// A type pick list sized for the half of the items band, however long the
+// catalogue names are.
+QComboBox *typeList(QWidget *parent, const char *name)
+{
+    QComboBox *c = ui::pickList(parent, QString::fromLatin1(name), {});
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(12);
+    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return c;
+}
+
+ui::LabelButton *commandLabel(QWidget *parent, const char *name, const i18n::Text &text, Lang lang)
+{
+    auto *l = new ui::LabelButton(QString::fromLatin1(name), text.in(lang), parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 2);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    l->setPalette(p);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(90);
+    l->setMargin(3);
+    return l;
+}
+
+void fillList(QComboBox *list, const QStringList &items)
+{
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+}
+
+} // namespace
+
+EmployerPanel::EmployerPanel(Lang lang, QWidget *parent)
+    : ui::Panel(QStringLiteral("pic_dist_data"), parent), m_lang(lang)
+{
+    build();
+    init_dist_grid(1);
+    init_dist_grid(2);
+    showDataEntryView();
+}
+
+QLabel *EmployerPanel::caption(QWidget *parent, const char *name, const i18n::Text &text)
+{
+    QLabel *l = ui::caption(parent, QString::fromLatin1(name), text.in(m_lang));
+    m_dataEntry << l;
+    return l;
+}
+
+void EmployerPanel::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 6, 4, 6);
+    outer->setSpacing(6);
+
+    // Heading with the month and year of the work.
+    auto *head = new QHBoxLayout();
+    head->setContentsMargins(6, 0, 6, 0);
+    m_heading = ui::caption(this, QStringLiteral("lbl_dist_title"), tx::kHeading.in(m_lang));
+    QFont hf = m_heading->font();
+    hf.setBold(true);
+    hf.setPointSizeF(hf.pointSizeF() + 5);
+    m_heading->setFont(hf);
+    m_date = ui::caption(this, QStringLiteral("lbl_dist_date"), tx::kDate.in(m_lang));
+    QFont df = m_date->font();
+    df.setBold(true);
+    m_date->setFont(df);
+    m_month = ui::pickList(this, QStringLiteral("cmb_dist_month"), i18n::monthItems());
+    m_year = ui::pickList(this, QStringLiteral("cmb_dist_year"), i18n::yearItems());
+    head->addWidget(m_heading);
+    head->addStretch(1);
+    head->addWidget(m_date);
+    head->addWidget(m_month);
+    head->addWidget(m_year);
+    outer->addLayout(head);
+
+    outer->addWidget(buildTaxFrame(), 0, Qt::AlignHCenter);
+    outer->addWidget(buildEmployeeBand());
+    outer->addWidget(buildItemsBand());
+    outer->addWidget(buildMonthBand());
+    outer->addWidget(buildCommandBand());
+    outer->addStretch(1);
+}
+
+QFrame *EmployerPanel::buildEmployeeBand()
+{
+    QFrame *f = band(this, "fra_dist_emp");
+    m_dataEntry << f;
+    auto *g = new QGridLayout(f);
+    g->setContentsMargins(8, 6, 8, 6);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(5);
+
+    m_empNum = ui::textBox(f, QStringLiteral("txt_emp_num_dist"));
+    m_empNum->setMaxLength(5);
+    m_empNum->setFixedWidth(kAmountWidth);
+    m_empName = ui::textBox(f, QStringLiteral("txt_emp_name_dist"));
+    m_sector = ui::pickList(f, QStringLiteral("cmb_sector_type"), i18n::sectorItems().in(m_lang));
+    m_jobType = ui::pickList(f, QStringLiteral("cmb_job_type"), i18n::jobKindItems().in(m_lang));
+    m_basicInsurance = ui::pickList(f, QStringLiteral("cmb_basic_insurance"), i18n::basicInsuranceItems());
+    m_varInsurance = ui::pickList(f, QStringLiteral("cmb_var_insurance"), i18n::variableInsuranceItems());
+    m_basicSal = amountBox(f, "txt_basic_sal", tx::kZeroPadded);
+    m_monthExempt = displayBox(f, "txt_month_exempt_dist", tx::kMonthlyExemption);
+    m_save = ui::command(f, QStringLiteral("cmd_save_dist"), tx::kSave.in(m_lang));
+    m_update = ui::command(f, tx::kUpdateName.in(m_lang), tx::kUpdate.in(m_lang));
+    m_save->setEnabled(false);
+    m_update->setEnabled(false);
+    m_dataEntry << m_empNum << m_empName << m_sector << m_jobType << m_basicInsurance << m_varInsurance << m_basicSal
+                << m_monthExempt << m_save << m_update;
+
+    // Two columns of captioned fields; the commands close the last row.
+    const auto lead = Qt::AlignLeft | Qt::AlignVCenter; // mirrored in the Arabic window
+    g->addWidget(caption(f, "lbl_emp_num_dist", tx::kEmpNum), 0, 0);
+    g->addWidget(m_empNum, 0, 1, lead);
+    g->addWidget(caption(f, "lbl_emp_name_dist", tx::kEmpName), 0, 2);
+    g->addWidget(m_empName, 0, 3);
+
+    g->addWidget(caption(f, "lbl_sector_type", tx::kSector), 1, 0);
+    g->addWidget(m_sector, 1, 1, lead);
+    g->addWidget(caption(f, "lbl_job_type", tx::kJobType), 1, 2);
+    g->addWidget(m_jobType, 1, 3, lead);
+
+    g->addWidget(caption(f, "lbl_basic_insurance", tx::kBasicInsurance), 2, 0);
+    g->addWidget(m_basicInsurance, 2, 1, lead);
+    g->addWidget(caption(f, "lbl_var_insurance", tx::kVarInsurance), 2, 2);
+    g->addWidget(m_varInsurance, 2, 3, lead);
+
+    g->addWidget(caption(f, "lbl_basic_sal", tx::kBasicSalary), 3, 0);
+    g->addWidget(m_basicSal, 3, 1, lead);
+    g->addWidget(caption(f, "lbl_month_exempt_dist", tx::kMonthExempt), 3, 2);
+    auto *last = new QHBoxLayout();
+    last->addWidget(m_monthExempt);
+    last->addStretch(1);
+    last->addWidget(m_save);
+    last->addWidget(m_update);
+    g->addLayout(last, 3, 3);
+    g->setColumnMinimumWidth(1, 230);
+    g->setColumnStretch(3, 1);
+    return f;
+}
+
+QFrame *EmployerPanel::buildItemsBand()
+{
+    QFrame *f = band(this, "fra_dist_items");
+    m_dataEntry << f;
+    auto *h = new QHBoxLayout(f);
+    h->setContentsMargins(2, 5, 2, 5);
+    h->setSpacing(2);
+
+    struct Half {
+        QComboBox *&type;
+        QLineEdit *&amount;
+        QPushButton *&add;
+        QPushButton *&remove;
+        ui::Grid *&grid;
+        QLineEdit *&total;
+        const char *names[6]; // type, amount, add, delete, grid, total
+        const char *captions[3];
+        const i18n::Text *texts[5]; // type, amount, add, delete, total
+        const char *totalStart;
+    };
+    const Half halves[2] = {
+        {m_irad, m_iradAmt, m_addIrad, m_deleteIrad, m_iradGrid, m_totalIrad,
+         {"cmb_irad", "txt_irad_amt", "cmd_add_irad", "cmd_delete_irad", "MSFlexGrid5", "txt_total_irad"},
+         {"lbl_irad", "lbl_irad_amt", "lbl_total_irad"},
+         {&tx::kRevenue, &tx::kRevenueAmount, &tx::kAddRevenue, &tx::kDeleteRevenue, &tx::kTotalRevenues},
+         tx::kZero},
+        {m_exemption, m_exemptionAmt, m_addExemption, m_deleteExemption, m_exemptionGrid, m_totalExemption,
+         {"cmb_exemption", "txt_exepmtion_amt", "cmd_add_exemption", "cmd_delete_exemption", "MSFlexGrid6",
+          "txt_total_exemption"},
+         {"lbl_exemption", "lbl_exepmtion_amt", "lbl_total_exemption"},
+         {&tx::kDeduction, &tx::kDeductionAmount, &tx::kAddDeduction, &tx::kDeleteDeduction, &tx::kTotalDeductions},
+         tx::kMonthlyExemption},
+    };
+
+    for (int i = 0; i < 2; ++i) {
+        const Half &s = halves[i];
+        if (i == 1) {
+            auto *line = new QFrame(f);
+            line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            m_dataEntry << line;
+            h->addWidget(line);
+        }
+        s.type = typeList(f, s.names[0]);
+        s.amount = amountBox(f, s.names[1], tx::kZero);
+        s.add = ui::command(f, QString::fromLatin1(s.names[2]), s.texts[2]->in(m_lang));
+        s.remove = ui::command(f, QString::fromLatin1(s.names[3]), s.texts[3]->in(m_lang));
+        s.grid = new ui::Grid(QString::fromLatin1(s.names[4]), f);
+        s.total = displayBox(f, s.names[5], s.totalStart);
+        m_dataEntry << s.type << s.amount << s.add << s.remove << s.grid << s.total;
+
+        s.grid->setFixedHeight(kGridVisibleRows * s.grid->verticalHeader()->defaultSectionSize() +
+                               2 * s.grid->frameWidth());
+        int width = 2 * s.grid->frameWidth();
+        for (int t : kGridWidths)
+            width += ui::px(t);
+        s.grid->setFixedWidth(width);
+
+        auto *v = new QGridLayout();
+        v->setHorizontalSpacing(6);
+        v->setVerticalSpacing(5);
+        v->addWidget(caption(f, s.captions[0], *s.texts[0]), 0, 0);
+        v->addWidget(s.type, 0, 1, 1, 3);
+        v->addWidget(caption(f, s.captions[1], *s.texts[1]), 1, 0);
+        v->addWidget(s.amount, 1, 1);
+        v->setColumnStretch(2, 1);
+        v->addWidget(s.add, 1, 3);
+        v->addWidget(s.grid, 2, 0, 1, 4);
+        auto *foot = new QHBoxLayout();
+        foot->addWidget(s.remove);
+        foot->addStretch(1);
+        foot->addWidget(caption(f, s.captions[2], *s.texts[4]));
+        foot->addWidget(s.total);
+        v->addLayout(foot, 3, 0, 1, 4);
+        h->addLayout(v);
+    }
+    return f;
+}
+
+QFrame *EmployerPanel::buildMonthBand()
+{
+    QFrame *f = band(this, "fra_dist_month");
+    m_dataEntry << f;
+    auto *h = new QHBoxLayout(f);
+    h->setContentsMargins(8, 6, 8, 6);
+    h->setSpacing(6);
+    m_actualPaid = amountBox(f, "txt_actual_paied", tx::kZero);
+    m_profitShare = amountBox(f, "txt_prfit_share", tx::kZero);
+    m_currency = ui::pickList(f, QStringLiteral("cmb_currency_type"), i18n::currencyItems().in(m_lang));
+    m_dataEntry << m_actualPaid << m_profitShare << m_currency;
+
+    h->addWidget(caption(f, "lbl_actual_paied", tx::kActualPaid));
+    h->addWidget(m_actualPaid);
+    h->addSpacing(18);
+    h->addWidget(caption(f, "lbl_prfit_share", tx::kProfitShare));
+    h->addWidget(m_profitShare);
+    h->addSpacing(18);
+    h->addWidget(caption(f, "lbl_currency_type", tx::kCurrency));
+    h->addWidget(m_currency);
+    h->addStretch(1);
+    return f;
+}
+
+QFrame *EmployerPanel::buildCommandBand()
+{
+    QFrame *f = band(this, "fra_dist_commands");
+    m_dataEntry << f;
+    auto *h = new QHBoxLayout(f);
+    h->setContentsMargins(8, 5, 8, 5);
+    h->setSpacing(24);
+    m_saveDist = commandLabel(f, "lbl_save_dist", tx::kSaveLabel, m_lang);
+    m_updateDist = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);
+    m_deleteDist = commandLabel(f, "lbl_delete_dist", tx::kDeleteLabel, m_lang);
+    m_newDist = commandLabel(f, "lbl_new_dist", tx::kNewLabel, m_lang);
+    h->addStretch(1);
+    for (ui::LabelButton *l : {m_saveDist, m_updateDist, m_deleteDist, m_newDist}) {
+        m_dataEntry << l;
+        h->addWidget(l);
+    }
+    h->addStretch(1);
+    return f;
+}
+
+QFrame *EmployerPanel::buildTaxFrame()
+{
+    m_taxFrame = band(this, "fra_tax");
+    auto *h = new QHBoxLayout(m_taxFrame);
+    h->setContentsMargins(24, 16, 24, 16);
+    h->setSpacing(24);
+    m_calculateTax = ui::command(m_taxFrame, QStringLiteral("cmd_calculate_tax"), tx::kCalculateTax.in(m_lang));
+    m_print = ui::command(m_taxFrame, tx::kPrintName.in(m_lang), tx::kPrint.in(m_lang));
+    for (QPushButton *b : {m_calculateTax, m_print}) {
+        b->setMinimumSize(150, 34);
+        h->addWidget(b);
+    }
+    return m_taxFrame;
+}
+
+void EmployerPanel::registerFields(ui::FieldRules &rules)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_month, m_year, m_sector, m_jobType, m_basicInsurance,
+                                                       m_varInsurance, m_irad, m_exemption, m_currency})
+        rules.add(w, FieldKind::PickList);
+    rules.add(m_empNum, FieldKind::EmployeeNumber);
+    rules.add(m_empName, m_lang == Lang::Arabic ? FieldKind::ArabicText : FieldKind::LatinText);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_basicSal, m_iradAmt, m_exemptionAmt, m_actualPaid, m_profitShare})
+        rules.add(w, FieldKind::Amount);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_totalIrad, m_totalExemption, m_monthExempt})
+        rules.add(w, FieldKind::Display);
+}
+
+QList<QWidget *> EmployerPanel::fieldOrder() const
+{
+    return {m_month,          m_year,         m_empNum,         m_empName,          m_sector,
+            m_jobType,        m_basicInsurance, m_varInsurance, m_basicSal,         m_save,
+            m_irad,           m_iradAmt,      m_addIrad,        m_exemption,        m_exemptionAmt,
+            m_addExemption,   m_actualPaid,   m_profitShare,    m_currency,
+            // then the delete commands, the grids and the remaining commands
+            m_deleteIrad,     m_deleteExemption, m_iradGrid,    m_exemptionGrid,    m_update,
+            m_calculateTax,   m_print,
+            // and the read-only displays, which Enter leaves like any field
+            m_totalIrad,      m_totalExemption, m_monthExempt};
+}
+
+ui::Grid *EmployerPanel::grid(int kind) const
+{
+    if (kind == 1)
+        return m_iradGrid;
+    if (kind == 2)
+        return m_exemptionGrid;
+    return nullptr;
+}
+
+void EmployerPanel::init_dist_grid(int kind)
+{
+    ui::Grid *g = grid(kind);
+    if (!g)
+        return;
+    const i18n::Text *headers[3] = {&tx::kGridSerial, kind == 1 ? &tx::kGridRevenue : &tx::kGridExemption,
+                                    &tx::kGridAmount};
+    g->setRowCount(2);
+    for (int c = 0; c < 3; ++c) {
+        g->setColumnWidthTwips(c, kGridWidths[c]);
+        g->setCell(0, c, headers[c]->in(m_lang));
+    }
+}
+
+void EmployerPanel::clear_dist_grid(int kind)
+{
+    ui::Grid *g = grid(kind);
+    if (!g)
+        return;
+    g->setRowCount(2);
+    for (int c = 0; c < 3; ++c) {
+        g->setColumnWidthTwips(c, kGridWidths[c]);
+        g->setCell(1, c, QString());
+    }
+}
+
+void EmployerPanel::clear_dist_panel()
+{
+    m_empNum->clear();
+    m_empName->clear();
+    for (QComboBox *c : {m_sector, m_jobType, m_basicInsurance, m_varInsurance, m_currency, m_irad, m_exemption})
+        c->setCurrentIndex(-1);
+    m_iradAmt->setText(QString::fromLatin1(tx::kZero));
+    m_exemptionAmt->setText(QString::fromLatin1(tx::kZero));
+    m_totalIrad->setText(QString::fromLatin1(tx::kZero));
+    m_totalExemption->setText(QString::fromLatin1(tx::kMonthlyExemption));
+    // The English window keeps the previous employee's basic salary and
+    // private-fund payment on screen.
+    if (m_lang == Lang::Arabic) {
+        m_basicSal->setText(QString::fromLatin1(tx::kZeroPadded));
+        m_actualPaid->setText(QString::fromLatin1(tx::kZero));
+    }
+    clear_dist_grid(1);
+    clear_dist_grid(2);
+}
+
+void EmployerPanel::fill_type_lists()
+{
+    const bool english = m_lang == Lang::English;
+    db::Connection &c = db::Connection::app();
+    m_irad->clear();
+    fillList(m_irad, db::typeListItems(c, db::TypeKind::Revenue, english));
+    m_exemption->clear();
+    fillList(m_exemption, db::typeListItems(c, db::TypeKind::Deduction, english));
+    c.close();
+}
+
+void EmployerPanel::showDataEntryView()
+{
+    m_taxFrame->hide();
+    m_date->show();
+    for (QWidget *w : std::as_const(m_dataEntry))
+        w->show();
+}
+
+void EmployerPanel::showTaxView()
+{
+    for (QWidget *w : std::as_const(m_dataEntry))
+        w->hide();
+    // The English window drops the date caption with the data-entry view.
+    m_date->setVisible(m_lang == Lang::Arabic);
+    m_taxFrame->show();
+}
+
+QComboBox *EmployerPanel::monthList() const
+{
+    return m_month;
+}
 
 } // namespace employer

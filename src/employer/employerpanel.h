@@ -8,10 +8,15 @@
 #include <QList>
 
 class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace ui {
 class FieldRules;
 class Grid;
+class LabelButton;
 } // namespace ui
 
 namespace employer {
@@ -40,7 +45,66 @@ public:
     QComboBox *monthList() const;
 
 private:
+    void build();
+    QFrame *buildEmployeeBand();
+    QFrame *buildItemsBand();
+    QFrame *buildMonthBand();
+    QFrame *buildCommandBand();
+    QFrame *buildTaxFrame();
+    ui::Grid *grid(int kind) const;
+    QLabel *caption(QWidget *parent, const char *name, const i18n::Text &text);
+
     i18n::Lang m_lang;
+
+    // Heading.
+    QLabel *m_heading = nullptr;
+    QLabel *m_date = nullptr;
+    QComboBox *m_month = nullptr;
+    QComboBox *m_year = nullptr;
+
+    // Employee band.
+    QLineEdit *m_empNum = nullptr;
+    QLineEdit *m_empName = nullptr;
+    QComboBox *m_sector = nullptr;
+    QComboBox *m_jobType = nullptr;
+    QComboBox *m_basicInsurance = nullptr;
+    QComboBox *m_varInsurance = nullptr;
+    QLineEdit *m_basicSal = nullptr;
+    QLineEdit *m_monthExempt = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_update = nullptr;
+
+    // Items band.
+    QComboBox *m_irad = nullptr;
+    QLineEdit *m_iradAmt = nullptr;
+    QPushButton *m_addIrad = nullptr;
+    QPushButton *m_deleteIrad = nullptr;
+    ui::Grid *m_iradGrid = nullptr;
+    QLineEdit *m_totalIrad = nullptr;
+    QComboBox *m_exemption = nullptr;
+    QLineEdit *m_exemptionAmt = nullptr;
+    QPushButton *m_addExemption = nullptr;
+    QPushButton *m_deleteExemption = nullptr;
+    ui::Grid *m_exemptionGrid = nullptr;
+    QLineEdit *m_totalExemption = nullptr;
+
+    // Month band and command row.
+    QLineEdit *m_actualPaid = nullptr;
+    QLineEdit *m_profitShare = nullptr;
+    QComboBox *m_currency = nullptr;
+    ui::LabelButton *m_saveDist = nullptr;
+    ui::LabelButton *m_updateDist = nullptr;
+    ui::LabelButton *m_deleteDist = nullptr;
+    ui::LabelButton *m_newDist = nullptr;
+
+    // Tax-calculation view.
+    QFrame *m_taxFrame = nullptr;
+    QPushButton *m_calculateTax = nullptr;
+    QPushButton *m_print = nullptr;
+
+    // What the tax-calculation view hides: the data-entry controls, their
+    // captions and their frames.
+    QList<QWidget *> m_dataEntry;
 };
 
 } // namespace employer

@@ -12,6 +12,8 @@ Grid::Grid(const QString &objectName, QWidget *parent) : QTableWidget(0, 3, pare
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
+    // The serial-number column is narrower than the header's default minimum.
+    horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
