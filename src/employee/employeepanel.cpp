@@ -109,6 +109,10 @@ EmployeePanel::EmployeePanel(Lang lang, QWidget *parent)
     m_save->setEnabled(false);
     m_update->setEnabled(false);
     m_calculate->setEnabled(false);
+
+    connectGrids();
+    connectMasterRecord();
+    connectMonthCommands();
 }
 
 void EmployeePanel::buildMasterBand(QWidget *band)
@@ -352,6 +356,8 @@ void EmployeePanel::registerFields(ui::FieldRules &rules)
         rules.add(shown, FieldKind::Display);
     if (arabic())
         rules.setEnterReformats(m_carried);
+    registerMasterRecord(rules);
+    registerMonthCommands(rules);
 }
 
 QList<QWidget *> EmployeePanel::fieldOrder() const
@@ -490,6 +496,11 @@ void EmployeePanel::windowActivated()
 QComboBox *EmployeePanel::monthList() const
 {
     return m_month;
+}
+
+db::MonthKey EmployeePanel::monthKey() const
+{
+    return db::monthKey(m_number->text(), m_month->currentText(), m_year->currentText());
 }
 
 } // namespace employee

@@ -2,6 +2,8 @@
 // The employee-level panel: one employee's month, from the master record
 // through the items to the computed tax.
 
+#include "data/records.h"
+#include "employee/itemgrid.h"
 #include "i18n/texts.h"
 #include "ui/form.h"
 
@@ -48,7 +50,69 @@ public:
 
     QComboBox *monthList() const;
 
+    // ---- item grids (employeepanel_grids.cpp)
+
+    // Refills the revenue (1) or deduction (2) grid of the employee, month and
+    // year on the panel with its totals box; the connection is closed after.
+    void fill_grid(int kind);
+    // Appends the row of the revenue (1) or deduction (other) item just added.
+    bool add_grid_row(int kind);
+    // A click on row `row` of the revenue (1) or deduction (2) grid.
+    void gridClicked(int kind, int row);
+
+    // ---- master record (employeepanel_master.cpp)
+
+    // Leaving the number field: the employee's record, the month's items and
+    // stored figures.
+    void load_emp_data();
+    // Save and Update of the master record.
+    void save_emp_data();
+    void update_emp_data();
+    // Leaving the work period, the leave month and the kind of employment.
+    void periodLeft();
+    void leaveMonthLeft();
+    void jobKindLeft();
+    // Arabic checks on leaving the year and the basic salary; false keeps
+    // the focus in the field.
+    bool yearLeft();
+    bool basicSalaryLeft();
+
+    // ---- items, monthly record and tax (employeepanel_items.cpp,
+    // employeepanel_month.cpp, employeepanel_tax.cpp)
+
+    bool Add_Erad_Rec();
+    bool Add_Esteqtaa_Rec();
+    bool Delete_Erad();
+    bool Delete_Esteqtaa();
+    void addRevenueClicked();
+    void addDeductionClicked();
+    void deleteRevenueClicked();
+    void deleteDeductionClicked();
+
+    void save_totals();
+    void updateClicked();
+    bool Update_Totals();
+    void deleteClicked();
+    bool Delete_Totals();
+    void newClicked();
+    // Leaving txt_box, txt_profit, txt_e3faa or (Arabic) Text1.
+    void amountFieldLeft(QLineEdit *field);
+
+    void Command1_Click();
+    void Tax_Clac();
+    void resignationRefund();
+
 private:
+    // Wiring of each area's commands and leave checks, called from the
+    // constructor and from registerFields.
+    void connectGrids();
+    void connectMasterRecord();
+    void registerMasterRecord(ui::FieldRules &rules);
+    void connectMonthCommands();
+    void registerMonthCommands(ui::FieldRules &rules);
+    // The employee, month and year on the panel as a key.
+    db::MonthKey monthKey() const;
+
     void buildMasterBand(QWidget *band);
     void buildItemsBand(QWidget *band);
     void buildMonthBand(QWidget *band);
@@ -105,6 +169,15 @@ private:
     QLineEdit *m_tax = nullptr;
     QComboBox *m_currency = nullptr;
     QPushButton *m_calculate = nullptr;      // Command1
+
+    // Grid selections.
+    GridSelection m_revenueSelection;
+    GridSelection m_deductionSelection;
+
+    // Master record state: the year's used general exemption and the leave
+    // month stored by the last Save or Update.
+    double m_usedExemption = 0;
+    int m_leaveMonthToStore = 0;
 
     // Command row.
     ui::LabelButton *m_lblSave = nullptr;

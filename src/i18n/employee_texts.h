@@ -74,6 +74,9 @@ inline constexpr const char *kZeroPadded = "00.00";
 inline constexpr const char *kFixedMonthlyExemption = "333.33";
 inline constexpr const char *kOrdinaryGeneralExemption = "416.66";
 
+// Item grids.
+inline constexpr Text kInvalidRecord{"خطأ فى اختيار البيان", "Invalid record"};
+
 // Field checks.
 inline constexpr Text kYearRequired{"من فضلك يجب ادخال السنة", "Please enter the year"};
 
