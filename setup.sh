@@ -13,7 +13,7 @@ case "$mode" in
   *) echo "usage: bash setup.sh run|test" >&2; exit 2 ;;
 esac
 
-packages=(build-essential cmake qt6-base-dev libqt6sql6-sqlite libsqlite3-dev fonts-noto-core xvfb xauth)
+packages=(build-essential cmake qt6-base-dev libqt6sql6-sqlite fonts-noto-core xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

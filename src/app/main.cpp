@@ -1,11 +1,15 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char *argv[])
 {
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varneth"));
+    // A face with Latin and Arabic letters; Qt takes the Arabic glyphs from
+    // its Arabic twin where needed.
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans"), 9));
     // The main window ends the run through its Exit entry only.
     QApplication::setQuitOnLastWindowClosed(false);
     app::Startup startup([](int status) { QCoreApplication::exit(status); });
