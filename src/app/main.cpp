@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -5,7 +6,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication a(argc, argv);
+    app::Application a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varneth"));
     // A face with Latin and Arabic letters; Qt takes the Arabic glyphs from
     // its Arabic twin where needed.

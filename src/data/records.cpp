@@ -153,4 +153,28 @@ Rowset variableWageItems(Connection &c, const MonthKey &k)
                    k.values());
 }
 
+double monthTaxedRevenue(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT sum(erad_amt) FROM emp_eradat WHERE ") + kKey
+                       + QStringLiteral(" AND erad_code NOT IN ('01', '02')"),
+                   k.values())
+        .number(0);
+}
+
+Rowset findSlices(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT slice1_amt, slice2_amt FROM slices WHERE ") + kKey, k.values());
+}
+
+void insertSlices(Connection &c, const MonthKey &k, const QString &slice1, const QString &slice2)
+{
+    c.execute(QStringLiteral("INSERT INTO slices VALUES (?, ?, ?, ?, ?)"), k.values() + QVariantList{slice1, slice2});
+}
+
+void updateSlices(Connection &c, const MonthKey &k, const QString &slice1, const QString &slice2)
+{
+    c.execute(QStringLiteral("UPDATE slices SET slice1_amt = ?, slice2_amt = ? WHERE ") + kKey,
+              QVariantList{slice1, slice2} + k.values());
+}
+
 } // namespace db

@@ -66,4 +66,15 @@ void deleteItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &
 // 06, 09 and 10 to 22.
 Rowset variableWageItems(Connection &c, const MonthKey &k);
 
+// ---------------------------------------------------------------- the month's tax
+
+// The month's revenue on which the tax is computed: the sum of its revenue
+// items without the codes 01 and 02 (0 when there is none).
+double monthTaxedRevenue(Connection &c, const MonthKey &k);
+// The month's bracket usage record: slice1_amt, slice2_amt by name.
+Rowset findSlices(Connection &c, const MonthKey &k);
+// All five columns, in their order.
+void insertSlices(Connection &c, const MonthKey &k, const QString &slice1, const QString &slice2);
+void updateSlices(Connection &c, const MonthKey &k, const QString &slice1, const QString &slice2);
+
 } // namespace db

@@ -22,6 +22,10 @@ class LabelButton;
 
 namespace employee {
 
+namespace items {
+struct ItemInput;
+}
+
 class EmployeePanel : public ui::Panel {
     Q_OBJECT
 public:
@@ -103,6 +107,30 @@ public:
     void resignationRefund();
 
 private:
+    // master record helpers
+    // Moves the focus to `field` once the focus change under way is done;
+    // the field the focus passed through meanwhile runs none of the master
+    // record's leave checks.
+    void focusAfterLeave(QWidget *field);
+    // The general exemption the work period and leave month give (the
+    // work-period and leave-month rules).
+    void periodExemption(bool fromLeaveMonth);
+    // The month's figures a load fills, back at their cleared values.
+    void clearMonthFigures();
+    // Sets m_leaveMonthToStore before Save and Update write it.
+    void computeLeaveMonthToStore();
+    // Columns 2 to 9 of the master record as the panel shows them.
+    QVariantList masterValues() const;
+    bool m_redirectingFocus = false;
+
+    // items, month and tax helpers
+    // A failing statement: the engine's words reach the clerk and the
+    // command stops with the screen as it stands.
+    void statementFailed(const db::Error &e);
+    // The texts of the controls the item rules read, for a revenue (true)
+    // or a deduction add.
+    items::ItemInput itemInput(bool revenue) const;
+
     // Wiring of each area's commands and leave checks, called from the
     // constructor and from registerFields.
     void connectGrids();

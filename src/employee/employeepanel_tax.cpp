@@ -1,11 +1,141 @@
-// The tax command of the employee-level panel.
+// The tax command of the employee-level panel: the flat rate, the month's
+// computation with its bracket usage record, and the resignation refund.
 
 #include "employee/employeepanel.h"
 
+#include "data/connection.h"
+#include "data/formats.h"
+#include "data/records.h"
+#include "i18n/employee_texts.h"
+#include "tax/rules.h"
+#include "ui/messagebox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace employee {
 
-void EmployeePanel::Command1_Click() {}
-void EmployeePanel::Tax_Clac() {}
-void EmployeePanel::resignationRefund() {}
+namespace tx = i18n::employee;
+
+namespace {
+
+const QString kResignation = QStringLiteral("3");
+
+QString zero()
+{
+    return QString::fromLatin1(tx::kZero);
+}
+
+// A stored amount as a field shows it; empty shows "0.00".
+QString shownAmount(const db::Rowset &r, const QString &column)
+{
+    const QString t = r.text(column);
+    return t.isEmpty() ? zero() : t;
+}
+
+} // namespace
+
+void EmployeePanel::Command1_Click()
+{
+    const QString kind = m_jobKind->currentIndex() < 0 ? QString() : m_jobKind->currentText();
+    if (tax::takesFlatRate(kind)) {
+        m_tax->setText(fmt::plainDecimal(tax::flatRateTax(fmt::number(m_revenueTotal->text()))));
+        return;
+    }
+    // The computation writes the month's bracket usage record: without the
+    // employee, month and year it would be a record of no one's month.
+    const struct {
+        bool missing;
+        const i18n::Text &message;
+        QWidget *focus;
+    } keys[] = {
+        {m_number->text().isEmpty(), tx::kItemNoEmployee, m_number},
+        {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
+        {m_year->currentIndex() < 0, tx::kYearMissing, m_year},
+    };
+    for (const auto &k : keys) {
+        if (k.missing) {
+            ui::MessageBox::information(this, k.message.in(m_lang));
+            k.focus->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    try {
+        Tax_Clac();
+        m_calculate->setEnabled(false);
+        if (fmt::oneDigit(m_period->currentIndex() < 0 ? QString() : m_period->currentText()) == kResignation)
+            resignationRefund();
+    } catch (const db::Error &e) {
+        statementFailed(e);
+    }
+}
+
+void EmployeePanel::Tax_Clac()
+{
+    db::Connection &c = db::Connection::app();
+    const db::MonthKey key = monthKey();
+    const int month = int(fmt::number(key.month));
+    const db::MonthKey previous{key.employee, fmt::twoDigits(static_cast<long long>(month - 1)), key.year};
+
+    tax::MonthInput in;
+    // The revenue as stored, not as the total box shows it.
+    in.revenue = db::monthTaxedRevenue(c, key);
+    in.deductions = fmt::number(m_deductionTotal->text());
+    in.paid = fmt::number(m_paid->text());
+    in.generalExemption = fmt::number(m_generalExemption->text());
+    in.profitShare = fmt::number(m_profit->text());
+
+    // The exemption carried in from the previous month of the year; a
+    // previous month without a record carries nothing, whatever the field
+    // showed before.
+    QString carried = zero();
+    if (month > 1) {
+        db::Rowset r = db::findMonth(c, previous);
+        if (!r.atEnd())
+            carried = shownAmount(r, QStringLiteral("exempt"));
+        r.close();
+    }
+    m_carried->setText(carried);
+    in.carriedIn = fmt::number(carried);
+
+    // The bracket room the previous month left.
+    if (month > 1) {
+        db::Rowset r = db::findSlices(c, previous);
+        if (!r.atEnd()) {
+            in.room1 = r.number(QStringLiteral("slice1_amt"));
+            in.room2 = r.number(QStringLiteral("slice2_amt"));
+        }
+        r.close();
+    }
+
+    const tax::MonthResult out = tax::computeMonth(in);
+    m_allowance->setText(fmt::amount0(out.allowance));
+    // A negative net shows as 0; the computation goes on with it as it is.
+    m_net->setText(fmt::cents(out.net) < 0 ? zero() : fmt::amount0(out.net));
+    m_carried->setText(fmt::amount0(out.carriedOut));
+    m_taxBase->setText(fmt::amount0(out.taxableBase));
+    m_tax->setText(fmt::amount0(out.tax));
+
+    // The month's bracket usage record, written on every computation.
+    const QString room1 = fmt::amount0(out.room1);
+    const QString room2 = fmt::amount00(out.room2);
+    if (db::findSlices(c, key).atEnd())
+        db::insertSlices(c, key, room1, room2);
+    else
+        db::updateSlices(c, key, room1, room2);
+}
+
+void EmployeePanel::resignationRefund()
+{
+    const db::MonthKey key = monthKey();
+    const double taxPaid = db::yearTax(db::Connection::app(), key.employee, key.year);
+    if (fmt::cents(taxPaid) == 0)
+        m_tax->setText(zero());
+    const tax::Refund r = tax::refundEstimate(fmt::number(m_carried->text()), taxPaid);
+    const QString refund = fmt::amount00(r.refund);
+    m_tax->setText(QLatin1Char('(') + refund + QLatin1Char(')'));
+    ui::MessageBox::information(this, tx::kRefundDue.in(m_lang) + refund);
+}
 
 } // namespace employee
