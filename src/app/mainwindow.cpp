@@ -206,22 +206,29 @@ void MainWindow::Display_Menu(bool open)
     }
 }
 
-void MainWindow::Display_Reports_Menu(bool open)
+void MainWindow::closeLevels()
 {
-    if (!open) {
-        m_reportsPanel->hide();
-        return;
-    }
     if (m_employerOpen) {
         showChoices(false);
         m_employer->hide();
     }
     if (m_mainMenuOpen)
         Display_Menu(false);
+    m_employerOpen = m_mainMenuOpen = false;
+}
+
+void MainWindow::Display_Reports_Menu(bool open)
+{
+    if (!open) {
+        m_reportsPanel->hide();
+        return;
+    }
+    closeLevels();
     if (m_otherOpen)
         Display_Other_Menu(false);
-    m_employerOpen = m_mainMenuOpen = m_otherOpen = false;
+    m_otherOpen = false;
     m_reportsPanel->show();
+    m_reportsPanel->raise();
 }
 
 void MainWindow::Display_Other_Menu(bool open)
@@ -231,16 +238,12 @@ void MainWindow::Display_Other_Menu(bool open)
         m_types->clear_grid();
         return;
     }
-    if (m_employerOpen) {
-        showChoices(false);
-        m_employer->hide();
-    }
-    if (m_mainMenuOpen)
-        Display_Menu(false);
+    closeLevels();
     if (m_reportsOpen)
         Display_Reports_Menu(false);
-    m_employerOpen = m_mainMenuOpen = m_reportsOpen = false;
+    m_reportsOpen = false;
     m_types->show();
+    m_types->raise();
     m_types->init_grid();
     m_types->fill_grid();
 }

@@ -74,6 +74,9 @@ private:
     void showChoices(bool show);
     void showDataEntryView(bool show);
     void showTaxView();
+    // Opening the reports menu or the additional types panel first closes
+    // the employer level and the main menu.
+    void closeLevels();
 
     i18n::Lang m_lang;
     MenuStrip *m_strip;

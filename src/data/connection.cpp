@@ -113,11 +113,10 @@ Connection::Connection(QString connectionName) : m_name(std::move(connectionName
 
 Connection::~Connection()
 {
-    if (QSqlDatabase::contains(m_name)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
+    m_control.clear();
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
 }
@@ -131,13 +130,14 @@ Connection &Connection::app()
 
 QSqlDatabase Connection::handle() const
 {
-    return QSqlDatabase::database(m_name, false);
+    return m_db;
 }
 
 void Connection::openHandle()
 {
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    QSqlDatabase &db = m_db;
     if (!db.isValid())
         throw Error(kSource, QStringLiteral("The SQLite driver of Qt is not installed."));
     // Read-write without create: a missing file is an error, never a new
@@ -191,7 +191,7 @@ void Connection::checkTables()
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && handle().isOpen();
+    return m_db.isOpen();
 }
 
 void Connection::close()
@@ -199,8 +199,7 @@ void Connection::close()
     if (m_depth > 0)
         throw std::logic_error("the connection cannot be closed inside a transaction");
     m_control.clear();
-    if (QSqlDatabase::contains(m_name))
-        handle().close();
+    m_db.close();
 }
 
 void Connection::ensureOpen()
@@ -249,12 +248,17 @@ Statement Connection::prepare(const QString &sql)
     return Statement(std::move(q));
 }
 
-void Connection::control(const QString &sql)
+void Connection::control(Control kind, int depth)
 {
     ensureOpen();
-    std::shared_ptr<QSqlQuery> &q = m_control[sql];
+    std::shared_ptr<QSqlQuery> &q = m_control[kind * 1000 + depth];
     if (!q) {
-        q = std::make_shared<QSqlQuery>(handle());
+        static const char *const forms[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", "SAVEPOINT sp%1", "RELEASE sp%1",
+                                            "ROLLBACK TO sp%1"};
+        QString sql = QString::fromLatin1(forms[kind]);
+        if (sql.contains(QLatin1Char('%')))
+            sql = sql.arg(depth);
+        q = std::make_shared<QSqlQuery>(m_db);
         if (!q->prepare(sql)) {
             const QSqlError e = q->lastError();
             q.reset();
@@ -268,16 +272,19 @@ void Connection::control(const QString &sql)
 
 void Connection::begin()
 {
-    control(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    if (m_depth == 0)
+        control(Begin, 0);
+    else
+        control(Savepoint, m_depth);
     ++m_depth;
 }
 
 void Connection::commit()
 {
     if (m_depth == 1)
-        control(QStringLiteral("COMMIT"));
+        control(Commit, 0);
     else
-        control(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+        control(Release, m_depth - 1);
     --m_depth;
 }
 
@@ -285,10 +292,10 @@ void Connection::rollback()
 {
     --m_depth;
     if (m_depth == 0) {
-        control(QStringLiteral("ROLLBACK"));
+        control(Rollback, 0);
     } else {
-        control(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
-        control(QStringLiteral("RELEASE sp%1").arg(m_depth));
+        control(RollbackTo, m_depth);
+        control(Release, m_depth);
     }
 }
 

@@ -110,14 +110,16 @@ private:
     void ensureOpen();
     void openHandle();
     // Runs one of the transaction statements, each prepared once per open.
-    void control(const QString &sql);
+    enum Control { Begin, Commit, Rollback, Savepoint, Release, RollbackTo };
+    void control(Control kind, int depth);
     void checkTables();
     std::shared_ptr<QSqlQuery> run(const QString &sql, const QVariantList &params);
 
     QString m_name;
     QString m_path;
     int m_depth = 0;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_control;
+    QSqlDatabase m_db;
+    QHash<int, std::shared_ptr<QSqlQuery>> m_control;
 };
 
 // All or nothing: the writes made while the guard lives are kept by
