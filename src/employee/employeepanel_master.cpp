@@ -226,15 +226,19 @@ void EmployeePanel::load_emp_data()
             }
             m_usedExemption = db::yearFreeSection(c, key.employee, key.year);
 
+            // The work period gives no exemption: the month's figures of the
+            // employee shown before must not stay beside this one's items,
+            // nor be computed on.
+            const auto loadFailed = [this] {
+                ui::MessageBox::information(this, tx::kLoadFailed.in(m_lang));
+                clearMonthFigures();
+                m_calculate->setEnabled(false);
+            };
             switch (m.period) {
             case kPension: {
                 const double leave = fmt::number(m_leaveMonth->text());
                 if (leave == 0) {
-                    ui::MessageBox::information(this, tx::kLoadFailed.in(m_lang));
-                    // The month's figures of the employee shown before must
-                    // not stay beside this one's items, nor be computed on.
-                    clearMonthFigures();
-                    m_calculate->setEnabled(false);
+                    loadFailed();
                     return;
                 }
                 m_generalExemption->setText(exemptionText(kYearExemption / leave));
@@ -244,9 +248,7 @@ void EmployeePanel::load_emp_data()
                 const int months = 13 - m.leaveMonth;
                 if (months <= 0) {
                     // A hiring month past December: no share of the year.
-                    ui::MessageBox::information(this, tx::kLoadFailed.in(m_lang));
-                    clearMonthFigures();
-                    m_calculate->setEnabled(false);
+                    loadFailed();
                     return;
                 }
                 m_generalExemption->setText(exemptionText(kYearExemption / months));
