@@ -8,6 +8,7 @@
 #include "data/formats.h"
 #include "data/records.h"
 #include "i18n/employee_texts.h"
+#include "ui/checks.h"
 #include "ui/clock.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
@@ -319,36 +320,22 @@ void EmployeePanel::load_emp_data()
 
 // --------------------------------------------------------- Save and Update
 
-namespace {
-
-struct Check {
-    bool failed;
-    const i18n::Text &message;
-    QWidget *focus;
-};
-
-} // namespace
-
 void EmployeePanel::save_emp_data()
 {
-    const Check checks[] = {
-        {m_number->text().isEmpty(), tx::kNumberMissing, m_number},
-        {m_name->text().isEmpty(), tx::kNameMissing, m_name},
-        {m_sector->currentIndex() < 0, tx::kSaveSectorMissing, m_sector},
-        {m_jobKind->currentIndex() < 0, tx::kJobKindMissing, m_jobKind},
-        {m_basicPercent->currentIndex() < 0, tx::kSaveInsuranceMissing, m_basicPercent},
-        {m_varPercent->currentIndex() < 0, tx::kSaveInsuranceMissing, m_varPercent},
-        {fmt::number(m_basicSalary->text()) == 0, tx::kBasicSalaryMissing, m_basicSalary},
-        {m_period->currentIndex() < 0, tx::kDataIncomplete, m_period},
-        {!m_leaveMonth->isHidden() && !(fmt::number(m_leaveMonth->text()) > 0), tx::kDataIncomplete, m_leaveMonth},
-    };
-    for (const Check &check : checks) {
-        if (check.failed) {
-            ui::MessageBox::information(this, check.message.in(m_lang));
-            check.focus->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    if (!ui::passChecks(this, m_lang,
+                        {
+                            {m_number->text().isEmpty(), tx::kNumberMissing, m_number},
+                            {m_name->text().isEmpty(), tx::kNameMissing, m_name},
+                            {m_sector->currentIndex() < 0, tx::kSaveSectorMissing, m_sector},
+                            {m_jobKind->currentIndex() < 0, tx::kJobKindMissing, m_jobKind},
+                            {m_basicPercent->currentIndex() < 0, tx::kSaveInsuranceMissing, m_basicPercent},
+                            {m_varPercent->currentIndex() < 0, tx::kSaveInsuranceMissing, m_varPercent},
+                            {fmt::number(m_basicSalary->text()) == 0, tx::kBasicSalaryMissing, m_basicSalary},
+                            {m_period->currentIndex() < 0, tx::kDataIncomplete, m_period},
+                            {!m_leaveMonth->isHidden() && !(fmt::number(m_leaveMonth->text()) > 0),
+                             tx::kDataIncomplete, m_leaveMonth},
+                        }))
+        return;
 
     db::Connection &c = db::Connection::app();
     const QString number = fmt::fiveDigits(m_number->text());
@@ -373,21 +360,16 @@ void EmployeePanel::save_emp_data()
 
 void EmployeePanel::update_emp_data()
 {
-    const Check checks[] = {
-        {m_number->text().isEmpty(), tx::kNumberMissing, m_number},
-        {m_name->text().isEmpty(), tx::kNameMissing, m_name},
-        {m_sector->currentIndex() < 0, tx::kUpdateSectorMissing, m_sector},
-        {m_jobKind->currentIndex() < 0, tx::kJobKindMissing, m_jobKind},
-        {m_basicPercent->currentIndex() < 0, tx::kUpdateBasicInsuranceMissing, m_basicPercent},
-        {m_varPercent->currentIndex() < 0, tx::kUpdateVarInsuranceMissing, m_varPercent},
-    };
-    for (const Check &check : checks) {
-        if (check.failed) {
-            ui::MessageBox::information(this, check.message.in(m_lang));
-            check.focus->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    if (!ui::passChecks(this, m_lang,
+                        {
+                            {m_number->text().isEmpty(), tx::kNumberMissing, m_number},
+                            {m_name->text().isEmpty(), tx::kNameMissing, m_name},
+                            {m_sector->currentIndex() < 0, tx::kUpdateSectorMissing, m_sector},
+                            {m_jobKind->currentIndex() < 0, tx::kJobKindMissing, m_jobKind},
+                            {m_basicPercent->currentIndex() < 0, tx::kUpdateBasicInsuranceMissing, m_basicPercent},
+                            {m_varPercent->currentIndex() < 0, tx::kUpdateVarInsuranceMissing, m_varPercent},
+                        }))
+        return;
 
     db::Connection &c = db::Connection::app();
     const QString number = fmt::fiveDigits(m_number->text());

@@ -9,6 +9,7 @@
 #include "data/records.h"
 #include "i18n/employee_texts.h"
 #include "tax/insurance.h"
+#include "ui/checks.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
@@ -71,27 +72,16 @@ void EmployeePanel::registerMonthCommands(ui::FieldRules &rules)
 
 void EmployeePanel::save_totals()
 {
-    if (m_number->text().isEmpty()) {
-        ui::MessageBox::information(this, tx::kEnterNumberFirst.in(m_lang));
-        return;
-    }
     // A record without its month or year would be found by no load and no
     // report.
-    if (m_month->currentIndex() < 0) {
-        ui::MessageBox::information(this, tx::kMonthMissing.in(m_lang));
-        m_month->setFocus(Qt::OtherFocusReason);
+    if (!ui::passChecks(this, m_lang,
+                        {
+                            {m_number->text().isEmpty(), tx::kEnterNumberFirst, nullptr},
+                            {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
+                            {m_year->currentIndex() < 0, tx::kYearMissing, m_year},
+                            {m_currency->currentIndex() < 0, tx::kNoCurrency, m_currency},
+                        }))
         return;
-    }
-    if (m_year->currentIndex() < 0) {
-        ui::MessageBox::information(this, tx::kYearMissing.in(m_lang));
-        m_year->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (m_currency->currentIndex() < 0) {
-        ui::MessageBox::information(this, tx::kNoCurrency.in(m_lang));
-        m_currency->setFocus(Qt::OtherFocusReason);
-        return;
-    }
 
     db::Connection &c = db::Connection::app();
     const db::MonthKey key = monthKey();
@@ -142,15 +132,12 @@ void EmployeePanel::updateClicked()
 
 bool EmployeePanel::Update_Totals()
 {
-    if (m_number->text().isEmpty()) {
-        ui::MessageBox::information(this, tx::kEnterNumberFirst.in(m_lang));
+    if (!ui::passChecks(this, m_lang,
+                        {
+                            {m_number->text().isEmpty(), tx::kEnterNumberFirst, nullptr},
+                            {m_currency->currentIndex() < 0, tx::kNoCurrency, m_currency},
+                        }))
         return false;
-    }
-    if (m_currency->currentIndex() < 0) {
-        ui::MessageBox::information(this, tx::kNoCurrency.in(m_lang));
-        m_currency->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
     db::Connection &c = db::Connection::app();
     const db::MonthKey key = monthKey();
     db::Transaction both(c);

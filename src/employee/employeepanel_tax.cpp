@@ -8,6 +8,7 @@
 #include "data/records.h"
 #include "i18n/employee_texts.h"
 #include "tax/rules.h"
+#include "ui/checks.h"
 #include "ui/messagebox.h"
 
 #include <QComboBox>
@@ -45,22 +46,13 @@ void EmployeePanel::Command1_Click()
     }
     // The computation writes the month's bracket usage record: without the
     // employee, month and year it would be a record of no one's month.
-    const struct {
-        bool missing;
-        const i18n::Text &message;
-        QWidget *focus;
-    } keys[] = {
-        {m_number->text().isEmpty(), tx::kItemNoEmployee, m_number},
-        {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
-        {m_year->currentIndex() < 0, tx::kYearMissing, m_year},
-    };
-    for (const auto &k : keys) {
-        if (k.missing) {
-            ui::MessageBox::information(this, k.message.in(m_lang));
-            k.focus->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    if (!ui::passChecks(this, m_lang,
+                        {
+                            {m_number->text().isEmpty(), tx::kItemNoEmployee, m_number},
+                            {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
+                            {m_year->currentIndex() < 0, tx::kYearMissing, m_year},
+                        }))
+        return;
     try {
         Tax_Clac();
         m_calculate->setEnabled(false);
