@@ -10,6 +10,7 @@
 #include "ui/labelbutton.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -134,6 +135,14 @@ MainWindow::MainWindow(Lang lang, QWidget *parent)
 MainWindow::~MainWindow() = default;
 
 // ------------------------------------------------------------ activation
+
+void MainWindow::closeEvent(QCloseEvent *e)
+{
+    // The window has no close box; a window manager that draws one anyway
+    // (or Alt+F4) must not hide the window and leave the run going unseen.
+    // The Exit entry is the way out.
+    e->ignore();
+}
 
 bool MainWindow::event(QEvent *e)
 {

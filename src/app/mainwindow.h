@@ -68,6 +68,7 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void showEmployeePanel(bool show);

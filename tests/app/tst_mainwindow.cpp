@@ -214,6 +214,10 @@ void TstMainWindow::reportsCollapsesTheOpenMainMenu()
 void TstMainWindow::exitEndsTheRun()
 {
     QSignalSpy exit(m_w, &app::MainWindow::exitRequested);
+    // Closing the window by other means does not end or hide it.
+    QVERIFY(!m_w->close());
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(exit.size(), 0);
     click("lbl_exit");
     QCOMPARE(exit.size(), 1);
 }
