@@ -1,6 +1,7 @@
 #include "tax/insurance.h"
 
 #include "data/formats.h"
+#include "data/records.h"
 
 namespace tax {
 
@@ -53,7 +54,7 @@ void updateRecord(db::Connection &c, const QVariantList &key, const InsuranceAmo
 void writeInsurance(db::Connection &c, const QString &employee, const QString &month, const QString &year,
                     InsuranceWrite mode)
 {
-    const QVariantList key{fmt::fiveDigits(employee), fmt::twoDigits(month), fmt::fourDigits(year)};
+    const QVariantList key = db::monthKey(employee, month, year).values();
     const InsuranceAmounts a = monthItems(c, key);
     if (mode == InsuranceWrite::Update && recordExists(c, key))
         updateRecord(c, key, a);
