@@ -2,6 +2,8 @@
 //
 //   varneth-cli compute DATABASE MONTH YEAR
 //       the employer batch run of the month (1 to 12) of the year (four digits)
+//   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
+//       the totals report of the months of the year as CSV on standard output
 //
 // Exit status: 0 done; 1 the database failed during the run (the engine's
 // message on stderr); 2 bad arguments, or a file that is missing or is not a
@@ -9,9 +11,11 @@
 
 #include "data/connection.h"
 #include "data/formats.h"
+#include "reports/totalscsv.h"
 #include "tax/batch.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -104,6 +108,38 @@ int compute(const QStringList &args)
     return Done;
 }
 
+// totals DATABASE FROM_MONTH TO_MONTH YEAR
+int totals(const QStringList &args)
+{
+    const std::optional<int> from = parseMonth(args[1]);
+    if (!from)
+        return refuse(QStringLiteral("the first month must be 1 to 12, not \"%1\"").arg(args[1]));
+    const std::optional<int> to = parseMonth(args[2]);
+    if (!to)
+        return refuse(QStringLiteral("the last month must be 1 to 12, not \"%1\"").arg(args[2]));
+    const std::optional<int> year = parseYear(args[3]);
+    if (!year)
+        return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[3]));
+
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (!openDatabase(c, args[0]))
+        return BadUse;
+    QFile stdOut;
+    try {
+        if (!stdOut.open(stdout, QIODevice::WriteOnly)
+            || !reports::writeTotalsCsv(stdOut, c, fmt::twoDigits(*from), fmt::twoDigits(*to), fmt::fourDigits(*year),
+                                        i18n::Lang::English)
+            || !stdOut.flush()) {
+            err() << "varneth-cli: the report could not be written to standard output" << Qt::endl;
+            return DatabaseFailed;
+        }
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: the report failed: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
+    return Done;
+}
+
 struct Command {
     const char *name;
     const char *arguments;
@@ -113,6 +149,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"compute", "DATABASE MONTH YEAR", 3, compute},
+    {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, totals},
 };
 
 QString usage()

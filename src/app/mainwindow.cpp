@@ -4,6 +4,8 @@
 #include "catalogue/typespanel.h"
 #include "employee/employeepanel.h"
 #include "employer/employerpanel.h"
+#include "reports/detailreport.h"
+#include "reports/totalsreport.h"
 #include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/geometry.h"
@@ -103,6 +105,8 @@ MainWindow::MainWindow(Lang lang, QWidget *parent)
     reports->addStretch(3);
     connect(detail, &ui::LabelButton::clicked, this, &MainWindow::detailReportRequested);
     connect(totals, &ui::LabelButton::clicked, this, &MainWindow::totalsReportRequested);
+    connect(this, &MainWindow::detailReportRequested, this, [this] { openDetailReport(); });
+    connect(this, &MainWindow::totalsReportRequested, this, [this] { openTotalsReport(); });
 
     connect(m_strip->mainMenu(), &ui::LabelButton::clicked, this, &MainWindow::mainMenuClicked);
     connect(m_strip->employeeLevel(), &ui::LabelButton::clicked, this, &MainWindow::employeeLevelClicked);
@@ -345,6 +349,53 @@ void MainWindow::otherClicked()
     }
     Display_Other_Menu(true);
     m_otherOpen = true;
+}
+
+// ------------------------------------------------------------ reports
+
+namespace {
+
+// Shows a report window of the program: opened once, brought to the front
+// while it is open; closing it deletes it.
+template <typename Report>
+Report *showReport(QPointer<Report> &report, MainWindow *main)
+{
+    if (!report) {
+        report = new Report(main->lang(), main);
+        report->setAttribute(Qt::WA_DeleteOnClose);
+        markProgramWindow(report);
+    }
+    report->show();
+    report->raise();
+    report->activateWindow();
+    return report;
+}
+
+} // namespace
+
+reports::TotalsReport *MainWindow::totalsReport() const
+{
+    return m_totals;
+}
+
+reports::DetailReport *MainWindow::detailReport() const
+{
+    return m_detail;
+}
+
+reports::DetailReport *MainWindow::openDetailReport()
+{
+    return showReport(m_detail, this);
+}
+
+reports::TotalsReport *MainWindow::openTotalsReport()
+{
+    return showReport(m_totals, this);
+}
+
+void MainWindow::openTotalsReport(int fromMonth, int toMonth, int year)
+{
+    openTotalsReport()->prefill(fromMonth, toMonth, year);
 }
 
 } // namespace app

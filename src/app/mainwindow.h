@@ -21,6 +21,10 @@ class EmployerPanel;
 namespace catalogue {
 class TypesPanel;
 }
+namespace reports {
+class TotalsReport;
+class DetailReport;
+} // namespace reports
 
 namespace app {
 
@@ -59,6 +63,18 @@ public:
     void reportsClicked();
     void otherClicked();
 
+    // The report windows of the window's language, beside it. A report
+    // window that is open already comes to the front.
+    reports::DetailReport *openDetailReport();
+    reports::TotalsReport *openTotalsReport();
+    reports::TotalsReport *totalsReport() const;
+    reports::DetailReport *detailReport() const;
+
+public Q_SLOTS:
+    // The totals report prefilled with the range of months of the year; it
+    // starts when the clerk leaves its year field.
+    void openTotalsReport(int fromMonth, int toMonth, int year);
+
 Q_SIGNALS:
     // Exit was chosen: the run ends at once.
     void exitRequested();
@@ -87,6 +103,8 @@ private:
     QWidget *m_choices;
     ui::Panel *m_reportsPanel;
     ui::FieldRules *m_rules;
+    QPointer<reports::TotalsReport> m_totals;
+    QPointer<reports::DetailReport> m_detail;
 
     bool m_mainMenuOpen = false;
     bool m_employeeOpen = false;

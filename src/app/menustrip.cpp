@@ -19,31 +19,6 @@ constexpr int kLevelHeight = 500;   // twips when open
 constexpr int kShift = 1500;        // twips the lower entries move
 constexpr int kNoticeBottom = 10320, kNoticeTurn = 7905;
 
-// The emblem at the top of the strip: scales of justice over the year's
-// figures, drawn in the notice's light yellow.
-QPixmap emblem(int w, int h)
-{
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor yellow(255, 255, 128);
-    p.setPen(QPen(yellow, 2));
-    const QPointF c(w / 2.0, h / 2.0);
-    const double r = std::min(w, h) / 2.0 - 4;
-    p.drawEllipse(c, r, r);
-    p.drawLine(QPointF(c.x(), c.y() - r * 0.6), QPointF(c.x(), c.y() + r * 0.55));
-    p.drawLine(QPointF(c.x() - r * 0.6, c.y() - r * 0.35), QPointF(c.x() + r * 0.6, c.y() - r * 0.35));
-    for (int side : {-1, 1}) {
-        const QPointF top(c.x() + side * r * 0.6, c.y() - r * 0.35);
-        p.drawLine(top, top + QPointF(-r * 0.2, r * 0.45));
-        p.drawLine(top, top + QPointF(r * 0.2, r * 0.45));
-        p.drawArc(QRectF(top.x() - r * 0.22, top.y() + r * 0.25, r * 0.44, r * 0.4), 180 * 16, 180 * 16);
-    }
-    p.drawLine(QPointF(c.x() - r * 0.3, c.y() + r * 0.55), QPointF(c.x() + r * 0.3, c.y() + r * 0.55));
-    return pm;
-}
-
 } // namespace
 
 MenuStrip::MenuStrip(Lang lang, QWidget *parent)
@@ -59,7 +34,7 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("img_emblem"));
     logo->setGeometry(ui::pxRect(0, 200, m_width, 1800));
-    logo->setPixmap(emblem(logo->width(), logo->height()));
+    logo->setPixmap(ui::emblem(logo->width(), logo->height(), QColor(255, 255, 128)));
     logo->setAlignment(Qt::AlignCenter);
 
     QFont entryFont = font();

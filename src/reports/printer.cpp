@@ -14,14 +14,21 @@ namespace reports {
 namespace {
 
 // The client area scaled to fit the page, keeping its proportions.
-void paint(QPrinter &pr, QWidget *window)
+void paint(QPainter &p, QPrinter &pr, QWidget *window)
 {
-    QPainter p(&pr);
     const QRect page = pr.pageLayout().paintRectPixels(pr.resolution());
     const QSize size = window->size();
     const double scale = std::min(double(page.width()) / size.width(), double(page.height()) / size.height());
+    p.save();
     p.scale(scale, scale);
     window->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    p.restore();
+}
+
+void paint(QPrinter &pr, QWidget *window)
+{
+    QPainter p(&pr);
+    paint(p, pr, window);
     p.end();
 }
 
@@ -56,12 +63,41 @@ PdfPrinter::PdfPrinter(QString path) : m_path(std::move(path)) {}
 
 QString PdfPrinter::printPage(QWidget *window)
 {
-    QPrinter pr(QPrinter::HighResolution);
-    pr.setOutputFormat(QPrinter::PdfFormat);
-    pr.setOutputFileName(m_path);
-    pr.setPageOrientation(QPageLayout::Landscape);
-    paint(pr, window);
+    PdfDocument doc(m_path);
+    doc.addPage(window);
+    doc.finish();
     return m_path;
+}
+
+PdfDocument::PdfDocument(const QString &path) : m_printer(QPrinter::HighResolution)
+{
+    m_printer.setOutputFormat(QPrinter::PdfFormat);
+    m_printer.setOutputFileName(path);
+    m_printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+bool PdfDocument::addPage(QWidget *window)
+{
+    if (m_failed)
+        return false;
+    if (!m_painter.isActive()) {
+        if (!m_painter.begin(&m_printer)) {
+            m_failed = true;
+            return false;
+        }
+    } else if (!m_printer.newPage()) {
+        m_failed = true;
+        return false;
+    }
+    paint(m_painter, m_printer, window);
+    return true;
+}
+
+bool PdfDocument::finish()
+{
+    if (m_painter.isActive() && !m_painter.end())
+        m_failed = true;
+    return !m_failed && m_printer.printerState() != QPrinter::Error;
 }
 
 Printer &printer()

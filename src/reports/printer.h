@@ -4,6 +4,8 @@
 // set to portrait; on a machine without a printer the page is written to a
 // PDF file and the caller is told where. Tests print to a PDF of their own.
 
+#include <QPainter>
+#include <QPrinter>
 #include <QString>
 
 #include <memory>
@@ -38,6 +40,22 @@ public:
 
 private:
     QString m_path;
+};
+
+// Writes pages into one PDF file, landscape, each page the client area of a
+// window as it is shown at the time, scaled to fit.
+class PdfDocument {
+public:
+    explicit PdfDocument(const QString &path);
+    // False when the file cannot be written.
+    bool addPage(QWidget *window);
+    // Ends the file; false when it could not be written whole.
+    bool finish();
+
+private:
+    QPrinter m_printer;
+    QPainter m_painter;
+    bool m_failed = false;
 };
 
 Printer &printer();

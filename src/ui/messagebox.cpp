@@ -41,13 +41,13 @@ void MessageBox::information(QWidget *parent, const QString &text)
     box.exec();
 }
 
-MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text)
+MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, const QString &title)
 {
     if (recorder().on) {
         recorder().texts << text;
         return recorder().next;
     }
-    QMessageBox box(QMessageBox::Question, titleFor(parent), text,
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? titleFor(parent) : title, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     if (parent)
         box.setLayoutDirection(parent->layoutDirection());

@@ -1,0 +1,88 @@
+#pragma once
+// Captions and messages of the totals report and the detail report. Texts
+// are used exactly as they stand, leading and trailing blanks included.
+
+#include "i18n/texts.h"
+
+namespace i18n::report {
+
+// ------------------------------------------------------------ totals report
+
+inline constexpr Text kTotalsName{"frm_Reports", "frm_reports_eng"};
+inline constexpr Text kTotalsTitle{"تقرير بحساب ضريبة المرتبات و الاجور للعاملين ",
+                                   "Calculating the salary tax for employees for the  period"};
+inline constexpr Text kFrom{"عن الفترة من", " From"};
+inline constexpr Text kTo{"الى", "To"};
+inline constexpr Text kYear{"عام", "Year"};
+inline constexpr Text kPageNum{"رقم الصفحة", "Page Num"};
+inline constexpr Text kPrintDate{"تاريخ الطباعة", "Print Date"};
+inline constexpr Text kBack{"عودة", "Back"};
+
+// The columns of the report grid, in reading order.
+inline constexpr Text kSerial{"م", "S"};
+inline constexpr Text kName{"الاسم", "Name"};
+inline constexpr Text kRevenues{"اجمالى الايرادات", "Total Revenues"};
+inline constexpr Text kDeductions{"اجمالى الاعفاءات", "Total Deductions"};
+inline constexpr Text kPaid{"ما تم سداده للتأمين فعليا", "Actual Paid "};
+inline constexpr Text kTax{"الضريبة", "Tax"};
+
+// Arabic window's range checks.
+inline constexpr Text kYearWrongAr{"تاريخ السنة غير صحيح", "تاريخ السنة غير صحيح"};
+inline constexpr Text kDateWrongAr{"يجب ادخال التاريخ بطريقة صحيحة", "يجب ادخال التاريخ بطريقة صحيحة"};
+
+// English window's range checks (the English window only shows them).
+inline constexpr Text kEnterDay{"", "Please enter the day"};
+inline constexpr Text kInvalidDay{"", "Invalid Day"};
+inline constexpr Text kEnterMonth{"", "Please enter the month"};
+inline constexpr Text kInvalidMonth{"", "Invalid month"};
+inline constexpr Text kEnterYear{"", "Please enter the year"};
+inline constexpr Text kInvalidYear{"", "Invalid year"};
+inline constexpr Text kInvalidDate{"", "Invalid Date"};
+inline constexpr Text kEnterDate{"", "Please enter the date"};
+inline constexpr Text kFirstDateFormat{"", "Inalid Date Format"};
+inline constexpr Text kLastDateFormat{"", "Invalid Date Format"};
+
+// The page questions, in Arabic in both windows, and their title.
+inline constexpr Text kPrintPageQuestion{"هل تريد طباعة هذه الصفحة؟", "هل تريد طباعة هذه الصفحة؟"};
+inline constexpr Text kLastPageQuestion{"هذه اخر صفحة فى التقرير هل تريد طباعتها؟",
+                                        "هذه اخر صفحة فى التقرير هل تريد طباعتها؟"};
+inline constexpr Text kQuestionTitle{"طباعة التقرير", "طباعة التقرير"};
+
+// ------------------------------------------------------------ detail report
+
+inline constexpr Text kDetailName{"frm_report_details", "frm_Report_details_eng"};
+inline constexpr Text kDetailTitle{"تقرير تفصيلى", "Detailed Report"};
+inline constexpr Text kDate{"التاريخ", "Date"};
+inline constexpr Text kEmpNum{"رقم الموظف", "Employee number"};
+inline constexpr Text kEmpName{"اسم الموظف", "Employee Name"};
+inline constexpr Text kRevenueColumn{"الايرادات", "Revenues"};
+inline constexpr Text kAmountColumn{"المبلغ", "Total"};
+inline constexpr Text kDeductionColumn{"الاعفاءات", "Exempltions"};
+inline constexpr Text kOtherColumn{"اخرى", "Other"};
+inline constexpr Text kTotal{"        الاجمالى", "Total"};
+inline constexpr Text kPrint{"طباعة", "Print"};
+
+inline constexpr Text kBasicSalaryLine{"المرتب الاساسى", "basic salary"};
+inline constexpr Text kPaidLine{"المسدد فعليا للصناديق الخاصة", "Actual Paid for special boxes"};
+inline constexpr Text kGeneralExemptionLine{"الاعفاء العام", "general exemption"};
+inline constexpr Text kProfitLine{"حصص العاملين فى الارباح", "profit quota"};
+inline constexpr Text kCarriedLine{"الاعفاء المرحل", ""};
+
+// The detail report's field checks, in Arabic in both windows.
+inline constexpr Text kEnterMonthAr{"من فضلك يجب  ادخال تاريخ الشهر", "من فضلك يجب  ادخال تاريخ الشهر"};
+inline constexpr Text kMonthWrongAr{"تاريخ الشهر غير صحيح", "تاريخ الشهر غير صحيح"};
+inline constexpr Text kEnterYearAr{"من فضلك يجب ادخال تاريخ السنة", "من فضلك يجب ادخال تاريخ السنة"};
+inline constexpr Text kEnterNumberAr{"من فضلك يجب ادخال رقم الموظف", "من فضلك يجب ادخال رقم الموظف"};
+
+// ------------------------------------------------------------ both reports
+
+inline constexpr Text kSavePdf{"حفظ كملف PDF", "Save as PDF"};
+inline constexpr Text kSaveCsv{"حفظ كملف CSV", "Save as CSV"};
+inline constexpr Text kPdfFilter{"ملفات PDF (*.pdf)", "PDF files (*.pdf)"};
+inline constexpr Text kCsvFilter{"ملفات CSV (*.csv)", "CSV files (*.csv)"};
+inline constexpr Text kSaved{"تم حفظ التقرير فى الملف ", "The report was saved in the file "};
+inline constexpr Text kNotSaved{"تعذر حفظ التقرير فى الملف ", "The report could not be saved in the file "};
+inline constexpr Text kNoPrinter{"لا توجد طابعة: تم حفظ الصفحة فى الملف ",
+                                 "No printer was found: the page was saved in the file "};
+
+} // namespace i18n::report

@@ -1,0 +1,341 @@
+#include "reports/detailreport.h"
+
+#include "data/connection.h"
+#include "data/formats.h"
+#include "data/records.h"
+#include "i18n/report_texts.h"
+#include "reports/cellgrid.h"
+#include "reports/printer.h"
+#include "reports/reportwindow.h"
+#include "reports/savefile.h"
+#include "ui/checks.h"
+#include "ui/fields.h"
+#include "ui/form.h"
+#include "ui/geometry.h"
+#include "ui/labelbutton.h"
+#include "ui/messagebox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace tx = i18n::report;
+using i18n::Lang;
+
+namespace {
+
+// Columns: revenue name and amount, deduction name and amount, other figure
+// name and amount, tax.
+enum Column { RevenueName, RevenueAmount, DeductionName, DeductionAmount, OtherName, OtherAmount, Tax };
+const QList<int> kWidths{2900, 1450, 2900, 1450, 2900, 1450, 1300};
+constexpr int kHeaderHeight = 500, kLineHeight = 400, kTotalsHeight = 450;
+// The totals line sits below any number of item lines.
+constexpr int kTotalsRow = 1000;
+
+// An amount shown by itself: "0.00" when empty.
+QString amountText(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0.00") : fmt::plainDecimal(db::Rowset::asNumber(v));
+}
+
+} // namespace
+
+DetailReport::DetailReport(Lang lang, QWidget *parent) : QWidget(parent, Qt::Window), m_lang(lang)
+{
+    setWindowTitle(i18n::kReportDetail.in(lang));
+    build();
+    registerFields();
+    resize(ui::px(14835), ui::px(10005));
+}
+
+void DetailReport::build()
+{
+    auto *page = new QVBoxLayout(this);
+    QLabel *logo = setUpReportWindow(this, tx::kDetailName, m_lang);
+
+    auto *top = new QHBoxLayout;
+    QLabel *title = reportCaption(this, QStringLiteral("lbl_title"), tx::kDetailTitle.in(m_lang), 15);
+    title->setAlignment(Qt::AlignCenter);
+    top->addWidget(logo);
+    top->addWidget(title, 1);
+    top->addSpacing(logo->width());
+    page->addLayout(top);
+
+    auto field = [this](const char *name, int twips) {
+        QLineEdit *e = ui::textBox(this, QString::fromLatin1(name));
+        e->setAlignment(Qt::AlignCenter);
+        e->setFixedWidth(ui::px(twips));
+        return e;
+    };
+    m_month = field("txt_month_from", 500);
+    m_month->setMaxLength(2);
+    m_year = field("txt_year_from", 800);
+    m_year->setMaxLength(4);
+    m_number = field("txt_emp_num", 900);
+    m_name = field("txt_emp_name", 4000);
+    m_name->setReadOnly(true);
+    // The day field of the window plays no part.
+    QLineEdit *day = field("txt_day_from", 500);
+    day->hide();
+
+    auto *fields = new QHBoxLayout;
+    fields->addStretch(1);
+    fields->addWidget(reportCaption(this, QStringLiteral("lbl_date"), tx::kDate.in(m_lang)));
+    fields->addWidget(m_month);
+    fields->addWidget(m_year);
+    fields->addSpacing(ui::px(600));
+    fields->addWidget(reportCaption(this, QStringLiteral("lbl_emp_num"), tx::kEmpNum.in(m_lang)));
+    fields->addWidget(m_number);
+    fields->addSpacing(ui::px(600));
+    fields->addWidget(reportCaption(this, QStringLiteral("lbl_emp_name"), tx::kEmpName.in(m_lang)));
+    fields->addWidget(m_name);
+    fields->addStretch(1);
+    page->addSpacing(ui::px(150));
+    page->addLayout(fields);
+    page->addSpacing(ui::px(300));
+
+    m_grid = new CellGrid(kWidths, this);
+    m_grid->addRow(0, kHeaderHeight);
+    const i18n::Text *headers[] = {&tx::kRevenueColumn, &tx::kAmountColumn, &tx::kDeductionColumn, &tx::kAmountColumn,
+                                   &tx::kOtherColumn,   &tx::kAmountColumn, &tx::kTax};
+    QFont bold = font();
+    bold.setBold(true);
+    for (int c = 0; c < int(std::size(headers)); ++c)
+        m_grid->addCell(0, c, QStringLiteral("lbl_header_%1").arg(c), headers[c]->in(m_lang))->setFont(bold);
+    for (int i = 0; i < kLines; ++i)
+        addLine();
+
+    // The other figures on lines 0 to 3 (the carried exemption in the Arabic
+    // window only).
+    const char *otherNames[] = {"lbl_actual_payed", "lbl_e3faa_3am", "lbl_profit_share", "lbl_exempt"};
+    for (int i = 0; i < (arabic() ? 4 : 3); ++i) {
+        const QString name = QString::fromLatin1(otherNames[i]);
+        m_otherName << m_grid->addCell(i + 1, OtherName, name);
+        m_otherAmount << m_grid->addCell(i + 1, OtherAmount, name + QStringLiteral("_amt"));
+    }
+
+    m_grid->addRow(kTotalsRow, kTotalsHeight);
+    QLabel *total = m_grid->addCell(kTotalsRow, RevenueName, QStringLiteral("lbl_total"), tx::kTotal.in(m_lang));
+    total->setFont(bold);
+    total->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    m_revenueTotal = m_grid->addCell(kTotalsRow, RevenueAmount, QStringLiteral("lbl_erad_total"));
+    m_deductionTotal = m_grid->addCell(kTotalsRow, DeductionAmount, QStringLiteral("lbl_deduction_total"));
+    m_tax = m_grid->addCell(kTotalsRow, Tax, QStringLiteral("lbl_tax"));
+
+    auto *table = new QHBoxLayout;
+    table->addStretch(1);
+    table->addWidget(m_grid);
+    table->addStretch(1);
+    page->addLayout(table);
+    page->addStretch(1);
+
+    auto *commands = new QHBoxLayout;
+    ui::LabelButton *print = reportCommand(this, QStringLiteral("Label2"), tx::kPrint.in(m_lang));
+    ui::LabelButton *back = reportCommand(this, QStringLiteral("Label10"), tx::kBack.in(m_lang));
+    ui::LabelButton *pdf = reportCommand(this, QStringLiteral("cmd_save_pdf"), tx::kSavePdf.in(m_lang));
+    commands->addStretch(1);
+    for (QWidget *w : {static_cast<QWidget *>(print), static_cast<QWidget *>(pdf), static_cast<QWidget *>(back)}) {
+        commands->addWidget(w);
+        commands->addSpacing(ui::px(900));
+    }
+    commands->addStretch(1);
+    page->addLayout(commands);
+    connect(print, &ui::LabelButton::clicked, this, &DetailReport::printPage);
+    connect(pdf, &ui::LabelButton::clicked, this, &DetailReport::saveAsPdf);
+    connect(back, &ui::LabelButton::clicked, this, [this] { goBack(this); });
+    clear();
+}
+
+void DetailReport::addLine()
+{
+    const int line = lines();
+    const int row = line + 1;
+    m_grid->addRow(row, kLineHeight);
+    auto cell = [&](int column, const char *name) {
+        return m_grid->addCell(row, column, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(line));
+    };
+    m_revenueName << cell(RevenueName, "lbl_erad_name");
+    m_revenueAmount << cell(RevenueAmount, "lbl_erad_amt");
+    m_deductionName << cell(DeductionName, "lbl_Deduction_name");
+    m_deductionAmount << cell(DeductionAmount, "lbl_Deduction_amt");
+    for (QLabel *l : {m_revenueName.last(), m_revenueAmount.last(), m_deductionName.last(), m_deductionAmount.last()})
+        l->hide();
+}
+
+void DetailReport::ensureLines(int count)
+{
+    while (lines() < count)
+        addLine();
+}
+
+void DetailReport::registerFields()
+{
+    m_rules = new ui::FieldRules(this);
+    m_rules->add(m_month, ui::FieldKind::TwoDigit);
+    m_rules->add(m_year, ui::FieldKind::Year);
+    m_rules->add(m_number, ui::FieldKind::EmployeeNumber);
+    m_rules->add(m_name, ui::FieldKind::Display);
+    m_rules->setOrder({m_month, m_year, m_number, m_name});
+    m_rules->onLeave(m_month, [this] { return monthLeft(); });
+    m_rules->onLeave(m_year, [this] { return yearLeft(); });
+    m_rules->onLeave(m_number, [this] { return numberLeft(); });
+}
+
+// ------------------------------------------------------------ field checks
+
+bool DetailReport::passes(std::initializer_list<ui::Check> checks)
+{
+    return passLeaveChecks(this, m_lang, m_redirecting, checks);
+}
+
+bool DetailReport::monthLeft()
+{
+    if (m_redirecting)
+        return true;
+    m_rules->reformat(m_month);
+    const double month = fieldNumber(m_month);
+    passes({{fieldMissing(m_month), tx::kEnterMonthAr, m_month}, {month < 1 || month > 12, tx::kMonthWrongAr, m_month}});
+    return true;
+}
+
+bool DetailReport::yearLeft()
+{
+    if (m_redirecting)
+        return true;
+    passes({{fieldMissing(m_year), tx::kEnterYearAr, m_year},
+            {yearOutOfRange(fieldNumber(m_year)), tx::kYearWrongAr, m_year}});
+    return true;
+}
+
+bool DetailReport::numberLeft()
+{
+    if (m_redirecting)
+        return true;
+    passes({{fieldMissing(m_number), tx::kEnterNumberAr, m_number}});
+    clear();
+    load_emp_data();
+    return true;
+}
+
+// ------------------------------------------------------------ the report
+
+void DetailReport::fill(QLabel *cell, const QString &text)
+{
+    cell->setText(text);
+    cell->show();
+}
+
+void DetailReport::clear()
+{
+    m_grid->removeRows(kLines + 1, lines() + 1);
+    m_revenueName.resize(kLines);
+    m_revenueAmount.resize(kLines);
+    m_deductionName.resize(kLines);
+    m_deductionAmount.resize(kLines);
+    for (const QList<QLabel *> *cells : {&m_revenueName, &m_revenueAmount, &m_deductionName, &m_deductionAmount,
+                                         &m_otherName, &m_otherAmount})
+        for (QLabel *l : *cells) {
+            l->clear();
+            l->hide();
+        }
+    for (QLabel *l : {m_revenueTotal, m_deductionTotal, m_tax}) {
+        l->clear();
+        l->hide();
+    }
+}
+
+void DetailReport::load_emp_data()
+{
+    const db::MonthKey key = db::monthKey(m_number->text(), m_month->text(), m_year->text());
+    const bool english = !arabic();
+    try {
+        db::Connection &c = db::Connection::app();
+
+        // Line 0 of the revenues: the basic salary.
+        double basic = 0;
+        db::Rowset employee = db::findEmployee(c, key.employee);
+        if (!employee.atEnd()) {
+            m_name->setText(employee.text(QStringLiteral("emp_name")));
+            const QVariant salary = employee.field(QStringLiteral("basic_sal"));
+            basic = db::Rowset::asNumber(salary);
+            fill(m_revenueName[0], tx::kBasicSalaryLine.in(m_lang));
+            fill(m_revenueAmount[0], salary.isNull() ? QStringLiteral("00.00") : fmt::plainDecimal(basic));
+        }
+        employee.close();
+
+        // The revenue items; the Arabic window leaves the basic pay "00" out.
+        int line = 1;
+        db::Rowset revenues = db::itemsWithNames(c, db::TypeKind::Revenue, english, key);
+        for (; !revenues.atEnd(); revenues.next()) {
+            if (arabic() && revenues.text(QStringLiteral("erad_code")) == QLatin1String("00"))
+                continue;
+            ensureLines(line + 1);
+            fill(m_revenueName[line], revenues.text(QStringLiteral("erad_name")));
+            fill(m_revenueAmount[line], amountText(revenues.field(QStringLiteral("erad_amt"))));
+            ++line;
+        }
+        revenues.close();
+
+        // The deduction items, added up in whole cents.
+        line = 0;
+        long long shownCents = 0;
+        db::Rowset deductions = db::itemsWithNames(c, db::TypeKind::Deduction, english, key);
+        for (; !deductions.atEnd(); deductions.next()) {
+            const QVariant amount = deductions.field(QStringLiteral("este_amt"));
+            ensureLines(line + 1);
+            fill(m_deductionName[line], deductions.text(QStringLiteral("esteq_name")));
+            fill(m_deductionAmount[line], amountText(amount));
+            shownCents += fmt::cents(db::Rowset::asNumber(amount));
+            ++line;
+        }
+        deductions.close();
+
+        db::Rowset month = db::findMonth(c, key);
+        if (month.atEnd())
+            return;
+        const QVariant deductionTotal = month.field(QStringLiteral("este_tot"));
+        fill(m_deductionTotal, amountText(deductionTotal));
+        fill(m_revenueTotal, fmt::plainDecimal(month.number(QStringLiteral("erad_totl")) + basic));
+        fill(m_tax, amountText(month.field(QStringLiteral("tax"))));
+        const i18n::Text *names[] = {&tx::kPaidLine, &tx::kGeneralExemptionLine, &tx::kProfitLine, &tx::kCarriedLine};
+        const char *columns[] = {"actual_payed", "free_section", "profit_share", "exempt"};
+        for (int i = 0; i < int(m_otherName.size()); ++i) {
+            fill(m_otherName[i], names[i]->in(m_lang));
+            fill(m_otherAmount[i], amountText(month.field(QString::fromLatin1(columns[i]))));
+        }
+        // The Arabic window shows the part of the deduction total that no
+        // item explains as the general exemption.
+        const long long totalCents = fmt::cents(db::Rowset::asNumber(deductionTotal));
+        if (arabic() && totalCents > shownCents) {
+            ensureLines(line + 1);
+            fill(m_deductionName[line], tx::kGeneralExemptionLine.in(m_lang));
+            fill(m_deductionAmount[line], fmt::plainDecimal(double(totalCents - shownCents) / 100));
+        }
+        month.close();
+    } catch (const db::Error &e) {
+        statementFailed(this, e);
+    }
+}
+
+void DetailReport::printPage()
+{
+    printWindow(this, m_lang);
+}
+
+void DetailReport::saveAsPdf()
+{
+    const QString suggested = QStringLiteral("detail-%1-%2-%3.pdf")
+                                  .arg(fmt::fiveDigits(m_number->text()), fmt::fourDigits(m_year->text()),
+                                       fmt::twoDigits(m_month->text()));
+    const QString path = chooseSaveFile(this, suggested, tx::kPdfFilter.in(m_lang));
+    if (path.isEmpty())
+        return;
+    PdfDocument doc(path);
+    const bool ok = doc.addPage(this);
+    reportSaved(this, m_lang, doc.finish() && ok, path);
+}
+
+} // namespace reports

@@ -1,0 +1,135 @@
+#include "reports/reportwindow.h"
+
+#include "data/connection.h"
+#include "data/formats.h"
+#include "i18n/report_texts.h"
+#include "reports/printer.h"
+#include "ui/checks.h"
+#include "ui/clock.h"
+#include "ui/geometry.h"
+#include "ui/labelbutton.h"
+#include "ui/messagebox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace reports {
+
+namespace {
+
+const QColor kBlue(0, 0, 128);
+
+} // namespace
+
+QLabel *setUpReportWindow(QWidget *window, const i18n::Text &objectName, i18n::Lang lang)
+{
+    window->setObjectName(objectName.in(lang));
+    window->setLayoutDirection(lang == i18n::Lang::Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    window->setAutoFillBackground(true);
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    window->setPalette(p);
+
+    auto *logo = new QLabel(window);
+    logo->setObjectName(QStringLiteral("img_emblem"));
+    logo->setFixedSize(ui::px(1200), ui::px(1200));
+    logo->setPixmap(ui::emblem(logo->width(), logo->height(), kBlue));
+    return logo;
+}
+
+QLabel *reportCaption(QWidget *parent, const QString &name, const QString &text, int pointSize)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(pointSize);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, kBlue);
+    l->setPalette(p);
+    return l;
+}
+
+ui::LabelButton *reportCommand(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *b = new ui::LabelButton(name, text, parent);
+    QFont f = b->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    f.setUnderline(true);
+    b->setFont(f);
+    QPalette p = b->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 200));
+    b->setPalette(p);
+    b->setAlignment(Qt::AlignCenter);
+    return b;
+}
+
+void goBack(QWidget *report)
+{
+    if (QWidget *opener = report->parentWidget()) {
+        opener->window()->raise();
+        opener->window()->activateWindow();
+    }
+    report->close();
+}
+
+void printWindow(QWidget *window, i18n::Lang lang)
+{
+    const QString pdf = printer().printPage(window);
+    if (!pdf.isEmpty())
+        ui::MessageBox::information(window, i18n::report::kNoPrinter.in(lang) + pdf);
+}
+
+void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path)
+{
+    ui::MessageBox::information(window, (ok ? i18n::report::kSaved : i18n::report::kNotSaved).in(lang) + path);
+}
+
+void statementFailed(QWidget *window, const db::Error &e)
+{
+    ui::MessageBox::information(window, e.source + QStringLiteral(": ") + e.description);
+}
+
+void focusSelected(QLineEdit *field, bool &redirecting)
+{
+    QTimer::singleShot(0, field, [field, &redirecting] {
+        redirecting = true;
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        redirecting = false;
+    });
+}
+
+bool passLeaveChecks(QWidget *window, i18n::Lang lang, bool &redirecting, std::initializer_list<ui::Check> checks)
+{
+    for (const ui::Check &c : checks) {
+        if (!c.failed)
+            continue;
+        ui::MessageBox::information(window, c.message.in(lang));
+        if (auto *field = qobject_cast<QLineEdit *>(c.focus))
+            focusSelected(field, redirecting);
+        return false;
+    }
+    return true;
+}
+
+double fieldNumber(const QLineEdit *field)
+{
+    return fmt::number(field->text());
+}
+
+bool fieldMissing(const QLineEdit *field)
+{
+    return field->text().isEmpty() || fieldNumber(field) == 0;
+}
+
+bool yearOutOfRange(double year)
+{
+    return year < 2005 || year > ui::currentYear();
+}
+
+} // namespace reports

@@ -1,0 +1,66 @@
+#pragma once
+// What the two report windows share: the white window of the language with
+// its emblem, placing in twips, the commands at the foot, the Back command,
+// printing and saving a page as PDF, and the messages that follow.
+
+#include "i18n/texts.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+class LabelButton;
+struct Check;
+} // namespace ui
+namespace db {
+class Error;
+}
+
+namespace reports {
+
+// Sets up `window` as a report window of the language: object name, white
+// background, right-to-left for Arabic. Returns the emblem for the caller to
+// place in its top corner.
+QLabel *setUpReportWindow(QWidget *window, const i18n::Text &objectName, i18n::Lang lang);
+
+// A caption, bold, in the report's dark blue.
+QLabel *reportCaption(QWidget *parent, const QString &name, const QString &text, int pointSize = 11);
+// A command at the foot of a report window: a label that acts as a button.
+ui::LabelButton *reportCommand(QWidget *parent, const QString &name, const QString &text);
+
+// Back: the window that opened the report comes to the front, the report
+// closes.
+void goBack(QWidget *report);
+
+// Prints the window's client area through the program's printer; where the
+// page went to a PDF file instead, a message names the file.
+void printWindow(QWidget *window, i18n::Lang lang);
+
+// The message after a save into `path`.
+void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path);
+
+// The engine's message of a failing statement.
+void statementFailed(QWidget *window, const db::Error &e);
+
+// Puts the focus into `field` with its text selected once the focus change
+// under way is done; `redirecting` is true meanwhile, so the leave checks of
+// the field the focus comes from can stand aside.
+void focusSelected(QLineEdit *field, bool &redirecting);
+
+// The leave checks of a report field, in order: the first that fails shows
+// its message and puts the focus into its field with the text selected (no
+// field: the focus goes on where it went). True when none fails.
+bool passLeaveChecks(QWidget *window, i18n::Lang lang, bool &redirecting, std::initializer_list<ui::Check> checks);
+
+// A field's text read as a number, and whether it is empty or 0.
+double fieldNumber(const QLineEdit *field);
+bool fieldMissing(const QLineEdit *field);
+// A year the reports refuse: before 2005 or after the current year.
+bool yearOutOfRange(double year);
+
+} // namespace reports

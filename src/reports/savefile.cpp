@@ -1,0 +1,39 @@
+#include "reports/savefile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace reports {
+
+namespace {
+
+std::optional<QString> &answer()
+{
+    static std::optional<QString> a;
+    return a;
+}
+
+} // namespace
+
+QString chooseSaveFile(QWidget *parent, const QString &suggested, const QString &filter)
+{
+    if (answer())
+        return *answer();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(suggested), filter);
+}
+
+void answerSaveFile(const QString &path)
+{
+    answer() = path;
+}
+
+void answerSaveFileWithDialog()
+{
+    answer().reset();
+}
+
+} // namespace reports

@@ -1,0 +1,58 @@
+#include "reports/totalscsv.h"
+
+#include "data/totals.h"
+#include "i18n/report_texts.h"
+
+#include <QIODevice>
+
+namespace reports {
+
+namespace {
+
+QByteArray csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &f : fields)
+        quoted << csvField(f);
+    return (quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+}
+
+} // namespace
+
+QString csvField(const QString &text)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    bool quote = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    for (const QChar c : text)
+        quote = quote || special.contains(c);
+    if (!quote)
+        return text;
+    QString t = text;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth, const QString &toMonth,
+                    const QString &year, i18n::Lang lang)
+{
+    namespace tx = i18n::report;
+    QByteArray buffer("\xEF\xBB\xBF");
+    QStringList header;
+    for (const i18n::Text *t : {&tx::kSerial, &tx::kName, &tx::kRevenues, &tx::kDeductions, &tx::kPaid, &tx::kTax})
+        header << t->in(lang).trimmed();
+    buffer += csvLine(header);
+
+    db::TotalsReader reader(c, fromMonth, toMonth, year);
+    for (long long serial = 1; !reader.atEnd(); ++serial) {
+        const db::TotalsLine l = reader.next();
+        buffer += csvLine({QString::number(serial), l.name, l.revenues, l.deductions, l.paid, l.tax});
+        if (buffer.size() > (1 << 16)) {
+            if (out.write(buffer) != buffer.size())
+                return false;
+            buffer.clear();
+        }
+    }
+    return out.write(buffer) == buffer.size();
+}
+
+} // namespace reports

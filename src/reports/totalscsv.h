@@ -1,0 +1,29 @@
+#pragma once
+// The totals report of a range of months as a CSV file for spreadsheet
+// programs: UTF-8 with a byte-order mark (so the Arabic names show), a header
+// line of the report's column captions in the language, then one line per
+// employee with the report's columns and figures in full.
+
+#include "i18n/texts.h"
+
+#include <QString>
+
+class QIODevice;
+
+namespace db {
+class Connection;
+}
+
+namespace reports {
+
+// Writes the lines of the months `fromMonth` to `toMonth` (two digits) of
+// `year` (four digits). Returns false when the device refused the writing;
+// a failing statement throws db::Error.
+bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth, const QString &toMonth,
+                    const QString &year, i18n::Lang lang);
+
+// One CSV field: quoted when it holds a comma, a quote, a line break or
+// blanks at its ends; quotes inside doubled.
+QString csvField(const QString &text);
+
+} // namespace reports

@@ -1,0 +1,96 @@
+#pragma once
+// The totals report: for a range of months of one year, one line per
+// employee with his revenues, deductions, amounts actually paid and tax,
+// fifteen lines a page, each page offered for printing. Started by leaving
+// the year field; the page and last-page questions are asked in Arabic in
+// both windows.
+
+#include "i18n/texts.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+class FieldRules;
+class LabelButton;
+struct Check;
+} // namespace ui
+
+namespace reports {
+
+class CellGrid;
+
+class TotalsReport : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLines = 15;
+    static constexpr int kColumns = 6;
+
+    explicit TotalsReport(i18n::Lang lang, QWidget *parent = nullptr);
+    i18n::Lang lang() const { return m_lang; }
+
+    // Fills the range with `month` as first and last month of `year`, the
+    // days spanning the month, and puts the focus into the year field: the
+    // report starts when the clerk leaves it.
+    void prefill(int fromMonth, int toMonth, int year);
+
+    void Fill_Report();
+    void clear_form();
+
+    // Prints the page on the screen through the program's printer.
+    void printPage();
+    // Every page of the last report started, into one PDF file the clerk
+    // chooses; the page on the screen stays.
+    void saveAsPdf();
+    // The lines of the last report started, as CSV.
+    void saveAsCsv();
+
+    // The cell of a line (0 to 14) and column (0 serial ... 5 tax).
+    QLabel *cell(int line, int column) const { return m_cells[line][column]; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    bool arabic() const { return m_lang == i18n::Lang::Arabic; }
+    void build();
+    void registerFields();
+    // The leave checks of the range fields.
+    bool arabicYearLeft();
+    bool englishDayLeft(QLineEdit *day);
+    bool englishMonthLeft(QLineEdit *month);
+    bool englishYearLeft();
+    bool passes(std::initializer_list<ui::Check> checks);
+
+    // Fills the report page by page from the range of the last start. After
+    // each filled page `pageDone(last)` is asked whether to go on.
+    void runPages(const std::function<bool(bool last)> &pageDone);
+    void showPageNumber(int page);
+    void stampPrintDate();
+    QString suggestedName(const char *extension) const;
+
+    i18n::Lang m_lang;
+    ui::FieldRules *m_rules = nullptr;
+    QLineEdit *m_dayFrom = nullptr;
+    QLineEdit *m_monthFrom = nullptr;
+    QLineEdit *m_dayTo = nullptr;
+    QLineEdit *m_monthTo = nullptr;
+    QLineEdit *m_year = nullptr;
+    QLabel *m_pageNum = nullptr;
+    QLabel *m_printDate = nullptr;
+    ui::LabelButton *m_savePdf = nullptr;
+    ui::LabelButton *m_saveCsv = nullptr;
+    CellGrid *m_grid = nullptr;
+    QLabel *m_cells[kLines][kColumns] = {};
+    bool m_redirecting = false;
+
+    // The range of the last start: months as two digits, year as four.
+    QString m_from, m_to, m_forYear;
+};
+
+} // namespace reports
