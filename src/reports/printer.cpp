@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPainter>
+#include <QPicture>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,15 +14,26 @@ namespace reports {
 
 namespace {
 
-// The client area scaled to fit the page, keeping its proportions.
+// The client area scaled to fit the page, keeping its proportions. The
+// window is recorded as paint commands first and replayed on the page: drawn
+// straight onto a printer, a window is turned into one picture of pixels,
+// while replayed commands keep the texts as text (sharp, and searchable in a
+// PDF).
 void paint(QPainter &p, QPrinter &pr, QWidget *window)
 {
+    QPicture recorded;
+    {
+        QPainter rec(&recorded);
+        window->render(&rec, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
     const QRect page = pr.pageLayout().paintRectPixels(pr.resolution());
-    const QSize size = window->size();
-    const double scale = std::min(double(page.width()) / size.width(), double(page.height()) / size.height());
+    // Replaying scales from the picture's resolution to the printer's.
+    const QSizeF size(window->width() * double(pr.logicalDpiX()) / recorded.logicalDpiX(),
+                      window->height() * double(pr.logicalDpiY()) / recorded.logicalDpiY());
+    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
     p.save();
     p.scale(scale, scale);
-    window->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    p.drawPicture(0, 0, recorded);
     p.restore();
 }
 

@@ -1,0 +1,482 @@
+// The totals report window on the main window and real database files: the
+// range checks of each language, the paging with its questions, the figures
+// of each line, printing and saving as PDF and CSV, opening prefilled and
+// going back.
+
+#include "reportfixture.h"
+
+#include "data/formats.h"
+#include "reports/savefile.h"
+#include "reports/totalsreport.h"
+#include "ui/clock.h"
+
+#include <QDate>
+#include <QFile>
+
+using namespace reporttest;
+using ui::MessageBox;
+
+namespace {
+
+const QString kLastPage = u("هذه اخر صفحة فى التقرير هل تريد طباعتها؟");
+const QString kPage = u("هل تريد طباعة هذه الصفحة؟");
+
+QString cellName(const char *column, int line)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(column)).arg(line);
+}
+
+// Employees 1 to n, entered from the last to the first, each with a January
+// record of basic salary 1000 + number.
+void addEmployees(const ReportWindow &w, int n)
+{
+    for (int i = n; i >= 1; --i) {
+        const QString number = fmt::fiveDigits(i);
+        w.addEmployee(number, QStringLiteral("Employee %1").arg(i, 2, 10, QLatin1Char('0')), 500);
+        w.addMonth({number, QStringLiteral("01"), 1000 + i, 400, 10, 50});
+    }
+}
+
+// The range typed field by field as far as the year, then the year typed and
+// left: the start of the report.
+void runReport(const ReportWindow &w, const QStringList &range)
+{
+    const char *fields[] = {"txt_day_from", "txt_month_from", "txt_day_to", "txt_month_to"};
+    for (int i = 0; i < 4; ++i)
+        w.get<QLineEdit>(QString::fromLatin1(fields[i]))->setText(range[i]);
+    w.type(QStringLiteral("txt_year_from"), range[4]);
+    w.leave();
+}
+
+// The six cells of a line as shown.
+QStringList line(const ReportWindow &w, int at)
+{
+    QStringList cells;
+    for (const char *c : {"lbl_serial", "lbl_Name", "lbl_Revenues", "lbl_Deductions", "lbl_Boxes", "lbl_Tax"})
+        cells << w.text(cellName(c, at));
+    return cells;
+}
+
+// A small reader of CSV text: quoted fields, doubled quotes, CRLF lines.
+QList<QStringList> parseCsv(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                field += text[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r')) {
+            continue;
+        } else if (c == QLatin1Char('\n')) {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class TstTotalsReport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void pagesAndQuestions_data();
+    void pagesAndQuestions();
+    void lineFigures_data() { langRows(); }
+    void lineFigures();
+    void rangeChecksOnLeavingTheYear_data();
+    void rangeChecksOnLeavingTheYear();
+    void englishFieldChecks_data();
+    void englishFieldChecks();
+    void arabicEnterInAnEmptyDayStays();
+    void printedPageIsALandscapePdfWithTheNames_data() { langRows(); }
+    void printedPageIsALandscapePdfWithTheNames();
+    void saveAsPdfWritesEveryPage_data() { langRows(); }
+    void saveAsPdfWritesEveryPage();
+    void csvEqualsTheReportLines_data() { langRows(); }
+    void csvEqualsTheReportLines();
+    void openPrefilledFromTheMainWindow_data() { langRows(); }
+    void openPrefilledFromTheMainWindow();
+    void backReturnsToTheMainWindow();
+
+private:
+    QTemporaryDir m_out;
+};
+
+void TstTotalsReport::initTestCase()
+{
+    MessageBox::setRecording(true);
+    ui::setCurrentYearForTests(2008);
+}
+
+void TstTotalsReport::init()
+{
+    MessageBox::clearShown();
+    MessageBox::setNextAnswer(MessageBox::No);
+    reports::setPrinter(std::make_unique<reports::PdfPrinter>(m_out.filePath(QStringLiteral("printed.pdf"))));
+    QFile::remove(m_out.filePath(QStringLiteral("printed.pdf")));
+}
+
+void TstTotalsReport::pagesAndQuestions_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<int>("employees");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("firstLine");
+    QTest::addColumn<QString>("serialOnLine14");
+    const QStringList first{QStringLiteral("1"), QStringLiteral("Employee 01"), QStringLiteral("1001"),
+                            QStringLiteral("400"), QStringLiteral("10"), QStringLiteral("50")};
+    const QStringList sixteenth{QStringLiteral("16"), QStringLiteral("Employee 16"), QStringLiteral("1016"),
+                                QStringLiteral("400"), QStringLiteral("10"), QStringLiteral("50")};
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        const QString l = lang == Lang::Arabic ? QStringLiteral("ar ") : QStringLiteral("en ");
+        QTest::newRow(qPrintable(l + "15: one page, last-page question only"))
+            << lang << 15 << int(MessageBox::No) << QStringList{kLastPage} << QStringLiteral("0001") << first
+            << QStringLiteral("15");
+        QTest::newRow(qPrintable(l + "16, No: page 0002 starts with serial 16"))
+            << lang << 16 << int(MessageBox::No) << QStringList{kPage, kLastPage} << QStringLiteral("0002")
+            << sixteenth << QString();
+        QTest::newRow(qPrintable(l + "16, Cancel: the first page stays"))
+            << lang << 16 << int(MessageBox::Cancel) << QStringList{kPage} << QStringLiteral("0001") << first
+            << QStringLiteral("15");
+    }
+}
+
+void TstTotalsReport::pagesAndQuestions()
+{
+    QFETCH(Lang, lang);
+    QFETCH(int, employees);
+    QFETCH(int, answer);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, employees);
+    MessageBox::setNextAnswer(MessageBox::Answer(answer));
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("12"),
+                  QStringLiteral("2008")});
+    QTEST(MessageBox::shown(), "questions");
+    QTEST(w.text(QStringLiteral("lbl_page_num1")), "page");
+    QTEST(line(w, 0), "firstLine");
+    QTEST(w.text(cellName("lbl_serial", 14)), "serialOnLine14");
+    QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("printed.pdf"))));
+}
+
+void TstTotalsReport::lineFigures()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    // Master basic salary 9999; the months hold 1500 each. Revenue items:
+    // the basic pay "00" (left out), 200 in February, 50.5 in April (out of
+    // a January-to-March range).
+    w.addEmployee(QStringLiteral("00003"), QStringLiteral("Three Months"), 9999);
+    for (const char *m : {"01", "02", "03"})
+        w.addMonth({QStringLiteral("00003"), QString::fromLatin1(m), 1500, 400.5, QVariant(), 100.1});
+    w.addMonth({QStringLiteral("00003"), QStringLiteral("04"), 1500, 1, 1, 1});
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00003"), QStringLiteral("01"), QStringLiteral("00"),
+              QStringLiteral("1500.00"));
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00003"), QStringLiteral("02"), QStringLiteral("03"),
+              QStringLiteral("200.00"));
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00003"), QStringLiteral("04"), QStringLiteral("04"),
+              QStringLiteral("50.50"));
+    // No revenue items: his basic salary is his revenue.
+    w.addEmployee(QStringLiteral("00001"), QStringLiteral("No Items"), 2000);
+    w.addMonth({QStringLiteral("00001"), QStringLiteral("02"), 2000});
+    // Another year only: not on the report.
+    w.addEmployee(QStringLiteral("00002"), QStringLiteral("Other Year"), 100);
+    Month other{QStringLiteral("00002"), QStringLiteral("02"), 100, 1, 1, 1};
+    other.year = QStringLiteral("2007");
+    w.addMonth(other);
+
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("03"),
+                  QStringLiteral("2008")});
+    QCOMPARE(MessageBox::shown(), QStringList{kLastPage});
+    QCOMPARE(line(w, 0), (QStringList{"1", "No Items", "2000", "0.00", "0.00", "0.00"}));
+    QCOMPARE(line(w, 1), (QStringList{"2", "Three Months", "4700", "1201.5", "0.00", "300.3"}));
+    QCOMPARE(w.text(cellName("lbl_Name", 2)), QString());
+
+    // One month: that month's basic salary once.
+    MessageBox::clearShown();
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    QCOMPARE(line(w, 0), (QStringList{"1", "Three Months", "1500", "400.5", "0.00", "100.1"}));
+    QCOMPARE(w.text(cellName("lbl_Name", 1)), QString());
+}
+
+void TstTotalsReport::rangeChecksOnLeavingTheYear_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QStringList>("range");
+    QTest::addColumn<QString>("message"); // empty: the report runs
+    QTest::addColumn<QString>("focus");   // the field that takes the focus
+    const QString date = u("يجب ادخال التاريخ بطريقة صحيحة");
+    const QString year = u("تاريخ السنة غير صحيح");
+    const Lang ar = Lang::Arabic, en = Lang::English;
+    QTest::newRow("ar whole year") << ar << QStringList{"01", "01", "31", "12", "2008"} << QString() << QString();
+    QTest::newRow("ar 29 February first, leap year") << ar << QStringList{"29", "02", "28", "02", "2008"} << date
+                                                    << "txt_day_from";
+    QTest::newRow("ar 29 February last, leap year") << ar << QStringList{"01", "02", "29", "02", "2008"} << date
+                                                   << "txt_day_to";
+    QTest::newRow("ar 31 April first") << ar << QStringList{"31", "04", "30", "04", "2008"} << date << "txt_day_from";
+    QTest::newRow("ar empty first day") << ar << QStringList{"", "04", "30", "04", "2008"} << date << "txt_day_from";
+    QTest::newRow("ar 2004") << ar << QStringList{"01", "01", "31", "12", "2004"} << year << "txt_year_from";
+    QTest::newRow("ar next year") << ar << QStringList{"01", "01", "31", "12", "2009"} << year << "txt_year_from";
+    QTest::newRow("ar no year") << ar << QStringList{"01", "01", "31", "12", ""} << year << "txt_year_from";
+    QTest::newRow("en whole year") << en << QStringList{"01", "01", "31", "12", "2008"} << QString() << QString();
+    QTest::newRow("en 29 February, leap year") << en << QStringList{"29", "02", "29", "02", "2008"} << QString()
+                                              << QString();
+    QTest::newRow("en 29 February first, not leap") << en << QStringList{"29", "02", "28", "02", "2007"}
+                                                   << "Invalid Date" << "txt_day_from";
+    QTest::newRow("en empty first day") << en << QStringList{"", "02", "28", "02", "2008"} << "Invalid Date"
+                                       << "txt_day_from";
+    QTest::newRow("en 2004") << en << QStringList{"01", "01", "31", "12", "2004"} << "Invalid year" << "txt_year_from";
+    QTest::newRow("en next year") << en << QStringList{"01", "01", "31", "12", "2009"} << "Invalid year"
+                                  << "txt_year_from";
+    QTest::newRow("en no year") << en << QStringList{"01", "01", "31", "12", ""} << "Please enter the year"
+                                << "txt_year_from";
+    QTest::newRow("en last date 31 April") << en << QStringList{"01", "04", "31", "04", "2008"}
+                                           << "Invalid Date Format" << "txt_day_to";
+    QTest::newRow("en 29 February last, not leap") << en << QStringList{"01", "02", "29", "02", "2007"}
+                                                  << "Invalid Date Format" << "txt_day_to";
+    QTest::newRow("en empty last month") << en << QStringList{"01", "01", "31", "", "2008"}
+                                         << "Please enter the date" << QString();
+}
+
+void TstTotalsReport::rangeChecksOnLeavingTheYear()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QStringList, range);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 1);
+    w.addMonth({QStringLiteral("00001"), QStringLiteral("02"), 1001, 400, 10, 50});
+    runReport(w, range);
+    if (message.isEmpty()) {
+        QCOMPARE(MessageBox::shown(), QStringList{kLastPage});
+        QCOMPARE(w.text(cellName("lbl_Name", 0)), QStringLiteral("Employee 01"));
+        return;
+    }
+    QCOMPARE(MessageBox::shown(), QStringList{message});
+    QCOMPARE(w.text(cellName("lbl_Name", 0)), QString());
+    if (!focus.isEmpty()) {
+        auto *field = w.get<QLineEdit>(focus);
+        QTRY_COMPARE(w.focused(), field);
+        QCOMPARE(field->selectedText(), field->text());
+    }
+}
+
+void TstTotalsReport::englishFieldChecks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty day") << "txt_day_from" << "" << "Please enter the day" << "";
+    QTest::newRow("day 0") << "txt_day_to" << "0" << "Please enter the day" << "00";
+    QTest::newRow("day 32") << "txt_day_from" << "32" << "Invalid Day" << "32";
+    QTest::newRow("day 7") << "txt_day_to" << "7" << "" << "07";
+    QTest::newRow("empty month") << "txt_month_to" << "" << "Please enter the month" << "";
+    QTest::newRow("month 13") << "txt_month_from" << "13" << "Invalid month" << "13";
+    QTest::newRow("month 2") << "txt_month_from" << "2" << "" << "02";
+}
+
+void TstTotalsReport::englishFieldChecks()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ReportWindow w(Lang::English, "lbl_totals_report");
+    QVERIFY(w.ok);
+    auto *edit = w.get<QLineEdit>(field);
+    w.type(field, typed);
+    w.leave();
+    QTEST(edit->text(), "shown");
+    if (message.isEmpty()) {
+        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY(w.focused() != edit);
+        return;
+    }
+    QCOMPARE(MessageBox::shown(), QStringList{message});
+    QTRY_COMPARE(w.focused(), edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+}
+
+void TstTotalsReport::arabicEnterInAnEmptyDayStays()
+{
+    ReportWindow w(Lang::Arabic, "lbl_totals_report");
+    QVERIFY(w.ok);
+    auto *day = w.get<QLineEdit>(QStringLiteral("txt_day_from"));
+    w.type(QStringLiteral("txt_day_from"), QString());
+    QTest::keyClick(day, Qt::Key_Return);
+    QCOMPARE(w.focused(), day);
+    QTest::keyClicks(day, QStringLiteral("5"));
+    QTest::keyClick(day, Qt::Key_Return);
+    QCOMPARE(day->text(), QStringLiteral("05"));
+    QCOMPARE(w.focused(), w.get(QStringLiteral("txt_month_from")));
+    QVERIFY(MessageBox::shown().isEmpty());
+}
+
+void TstTotalsReport::printedPageIsALandscapePdfWithTheNames()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    w.addEmployee(QStringLiteral("00001"), QStringLiteral("Ahmed Salem"), 1000);
+    w.addEmployee(QStringLiteral("00002"), u("منى فتحى"), 1000);
+    w.addMonth({QStringLiteral("00001"), QStringLiteral("03"), 1234.5});
+    w.addMonth({QStringLiteral("00002"), QStringLiteral("03"), 1000});
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("31"), QStringLiteral("03"),
+                  QStringLiteral("2008")});
+
+    const QString pdf = m_out.filePath(QStringLiteral("printed.pdf"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(MessageBox::shown().size(), 2);
+    QCOMPARE(MessageBox::shown().first(), kLastPage);
+    QVERIFY(MessageBox::last().endsWith(pdf));
+    const QSizeF page = pdfPageSize(pdf);
+    QVERIFY2(page.width() > page.height(), qPrintable(pdfInfo(pdf, QStringLiteral("Page size"))));
+    const QString text = pdfText(pdf);
+    for (const QString &shown : {QStringLiteral("Ahmed Salem"), u("منى فتحى"), QStringLiteral("1234.5"),
+                                 QStringLiteral("0001"), today})
+        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in: ") + text));
+    // Yes on the last page clears it once printed; the print date stays.
+    QCOMPARE(w.text(cellName("lbl_Name", 0)), QString());
+    QCOMPARE(w.text(QStringLiteral("lbl_print_date")), today);
+}
+
+void TstTotalsReport::saveAsPdfWritesEveryPage()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 16);
+    QVERIFY(!w.get(QStringLiteral("cmd_save_pdf"))->isEnabled());
+    MessageBox::setNextAnswer(MessageBox::Cancel);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    const QStringList firstLine = line(w, 0);
+
+    const QString path = w.pdfPath(QStringLiteral("totals.pdf"));
+    reports::answerSaveFile(path);
+    MessageBox::clearShown();
+    w.click(QStringLiteral("cmd_save_pdf"));
+    reports::answerSaveFileWithDialog();
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(MessageBox::last().endsWith(path));
+    QCOMPARE(pdfInfo(path, QStringLiteral("Pages")), QStringLiteral("2"));
+    const QString text = pdfText(path);
+    QVERIFY(text.contains(QStringLiteral("Employee 01")));
+    QVERIFY(text.contains(QStringLiteral("Employee 16")));
+    QVERIFY(text.contains(QStringLiteral("0002")));
+    // No question while saving; the page on the screen stays.
+    QCOMPARE(line(w, 0), firstLine);
+    QCOMPARE(w.text(QStringLiteral("lbl_page_num1")), QStringLiteral("0001"));
+    QCOMPARE(w.text(cellName("lbl_serial", 14)), QStringLiteral("15"));
+}
+
+void TstTotalsReport::csvEqualsTheReportLines()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 13);
+    w.addEmployee(QStringLiteral("00050"), u("على, \"الكبير\""), 10);
+    w.addMonth({QStringLiteral("00050"), QStringLiteral("01"), 416.66, QVariant(), 0.1, 1.0 / 3});
+    w.addEmployee(QStringLiteral("00060"), u("منى"), 10);
+    w.addMonth({QStringLiteral("00060"), QStringLiteral("01"), 12 * 416.66, 0.005, 3, 4});
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    QCOMPARE(MessageBox::shown(), QStringList{kLastPage});
+    QVERIFY(w.get(QStringLiteral("cmd_save_csv"))->isEnabled());
+
+    const QString path = w.pdfPath(QStringLiteral("totals.csv"));
+    reports::answerSaveFile(path);
+    w.click(QStringLiteral("cmd_save_csv"));
+    reports::answerSaveFileWithDialog();
+
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
+    QCOMPARE(rows.size(), 16);
+    const QStringList header = lang == Lang::Arabic
+                                   ? QStringList{u("م"), u("الاسم"), u("اجمالى الايرادات"), u("اجمالى الاعفاءات"),
+                                                 u("ما تم سداده للتأمين فعليا"), u("الضريبة")}
+                                   : QStringList{"S", "Name", "Total Revenues", "Total Deductions", "Actual Paid", "Tax"};
+    QCOMPARE(rows[0], header);
+    for (int i = 0; i < 15; ++i)
+        QCOMPARE(rows[i + 1], line(w, i));
+    QCOMPARE(rows[14], (QStringList{"14", u("على, \"الكبير\""), "416.66", "0.00", "0.1", "0.333333333333333"}));
+
+    // Editing the range waits for the next start before saving again.
+    w.type(QStringLiteral("txt_month_to"), QStringLiteral("3"));
+    QVERIFY(!w.get(QStringLiteral("cmd_save_csv"))->isEnabled());
+}
+
+void TstTotalsReport::openPrefilledFromTheMainWindow()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    w.report->close();
+    QTRY_VERIFY(!w.main->totalsReport());
+    w.addEmployee(QStringLiteral("00001"), QStringLiteral("January Only"), 10);
+    w.addMonth({QStringLiteral("00001"), QStringLiteral("01"), 10});
+    w.addEmployee(QStringLiteral("00002"), QStringLiteral("February"), 20);
+    w.addMonth({QStringLiteral("00002"), QStringLiteral("02"), 20});
+
+    w.main->openTotalsReport(2, 2, 2008);
+    w.report = w.main->totalsReport();
+    QVERIFY(w.report);
+    QCOMPARE(w.report->objectName(), lang == Lang::Arabic ? QStringLiteral("frm_Reports") : QStringLiteral("frm_reports_eng"));
+    QVERIFY(QTest::qWaitForWindowActive(w.report));
+    QStringList range;
+    for (const char *f : {"txt_day_from", "txt_month_from", "txt_day_to", "txt_month_to", "txt_year_from"})
+        range << w.text(QString::fromLatin1(f));
+    QCOMPARE(range, (QStringList{"01", "02", "28", "02", "2008"}));
+    QTRY_COMPARE(w.focused(), w.get(QStringLiteral("txt_year_from")));
+    QVERIFY(MessageBox::shown().isEmpty());
+    w.leave();
+    QCOMPARE(MessageBox::shown(), QStringList{kLastPage});
+    QCOMPARE(line(w, 0), (QStringList{"1", "February", "20", "0.00", "0.00", "0.00"}));
+    QCOMPARE(w.text(cellName("lbl_Name", 1)), QString());
+}
+
+void TstTotalsReport::backReturnsToTheMainWindow()
+{
+    ReportWindow w(Lang::Arabic, "lbl_totals_report");
+    QVERIFY(w.ok);
+    QCOMPARE(w.report->objectName(), QStringLiteral("frm_Reports"));
+    QCOMPARE(w.report->size(), QSize(991, 669));
+    w.click(QStringLiteral("lbl_save"));
+    QTRY_VERIFY(!w.main->totalsReport());
+    QTRY_COMPARE(QApplication::activeWindow(), w.main.get());
+}
+
+QTEST_MAIN(TstTotalsReport)
+#include "tst_totals_report.moc"
