@@ -360,13 +360,14 @@ namespace {
 template <typename Report>
 Report *showReport(QPointer<Report> &report, MainWindow *main)
 {
-    if (!report) {
+    if (report) {
+        report->raise();
+    } else {
         report = new Report(main->lang(), main);
         report->setAttribute(Qt::WA_DeleteOnClose);
         markProgramWindow(report);
+        report->show();
     }
-    report->show();
-    report->raise();
     report->activateWindow();
     return report;
 }

@@ -1,1 +1,244 @@
-int main(){}
+// The detail report window on the main window and real database files: the
+// field checks (in Arabic in both windows), one employee's month with the
+// basic salary, the items of the language, the other figures and the Arabic
+// extra general-exemption line, a month longer than the table, printing and
+// saving as PDF.
+
+#include "reportfixture.h"
+
+#include "reports/detailreport.h"
+#include "reports/savefile.h"
+#include "ui/clock.h"
+
+#include <QFile>
+
+using namespace reporttest;
+using ui::MessageBox;
+
+namespace {
+
+QString cell(const char *name, int line)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(line);
+}
+
+// Month, year and number typed and the number left: the load.
+void load(const ReportWindow &w, const QString &number, const QString &month = QStringLiteral("4"),
+          const QString &year = QStringLiteral("2008"))
+{
+    w.type(QStringLiteral("txt_month_from"), month);
+    w.type(QStringLiteral("txt_year_from"), year);
+    w.type(QStringLiteral("txt_emp_num"), number);
+    w.leave();
+}
+
+// The pairs of a column as shown, down to its last shown line.
+QList<QStringList> column(const ReportWindow &w, const char *name, const char *amount)
+{
+    QList<QStringList> shown;
+    auto *report = static_cast<reports::DetailReport *>(w.report);
+    for (int i = 0; i < report->lines(); ++i)
+        if (w.shown(cell(name, i)))
+            shown << QStringList{QString::number(i), w.text(cell(name, i)), w.text(cell(amount, i))};
+    return shown;
+}
+
+// Employee 00007 with April's items and, unless `withMonth` is false, his
+// monthly record: revenue total 1700.5, deductions 593.33 (333.33 more than
+// the items), tax not computed.
+void addAprilOf7(const ReportWindow &w, bool withMonth = true)
+{
+    w.addEmployee(QStringLiteral("00007"), QStringLiteral("Ali Hassan"), 1500);
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("00"),
+              QStringLiteral("1500.00"));
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("03"),
+              QStringLiteral("200.50"));
+    w.addItem(db::TypeKind::Deduction, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("01"),
+              QStringLiteral("210.00"));
+    w.addItem(db::TypeKind::Deduction, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("03"),
+              QStringLiteral("50.00"));
+    if (withMonth)
+        w.addMonth({QStringLiteral("00007"), QStringLiteral("04"), 1500, 593.33, 100, QVariant(), 1700.5, 416.66, 0,
+                    12.5});
+}
+
+} // namespace
+
+class TstDetailReport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void employeeMonth_data() { langRows(); }
+    void employeeMonth();
+    void withoutMonthlyRecord_data() { langRows(); }
+    void withoutMonthlyRecord();
+    void longMonthShownWhole_data() { langRows(); }
+    void longMonthShownWhole();
+    void fieldChecks_data();
+    void fieldChecks();
+    void printAndSaveAsPdf_data() { langRows(); }
+    void printAndSaveAsPdf();
+};
+
+void TstDetailReport::initTestCase()
+{
+    MessageBox::setRecording(true);
+    ui::setCurrentYearForTests(2008);
+}
+
+void TstDetailReport::init()
+{
+    MessageBox::clearShown();
+}
+
+void TstDetailReport::employeeMonth()
+{
+    QFETCH(Lang, lang);
+    const bool ar = lang == Lang::Arabic;
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    QCOMPARE(w.report->objectName(), ar ? QStringLiteral("frm_report_details") : QStringLiteral("frm_Report_details_eng"));
+    addAprilOf7(w);
+    load(w, QStringLiteral("7"));
+    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(w.text(QStringLiteral("txt_emp_num")), QStringLiteral("00007"));
+    QCOMPARE(w.text(QStringLiteral("txt_emp_name")), QStringLiteral("Ali Hassan"));
+
+    // The Arabic window leaves the basic pay "00" out: the basic salary
+    // stands in its place.
+    const QList<QStringList> revenues =
+        ar ? QList<QStringList>{{"0", u("المرتب الاساسى"), "1500"}, {"1", u("حوافز"), "200.5"}}
+           : QList<QStringList>{{"0", "basic salary", "1500"}, {"1", "Basic pay", "1500"}, {"2", "Incentives", "200.5"}};
+    QCOMPARE(column(w, "lbl_erad_name", "lbl_erad_amt"), revenues);
+    QList<QStringList> deductions =
+        ar ? QList<QStringList>{{"0", u("تأمينات على الأجر الأساسى"), "210"}, {"1", u("اشتراكات صناديق المعاشات"), "50"}}
+           : QList<QStringList>{{"0", "Insurance on basic pay", "210"}, {"1", "Pension fund subscriptions", "50"}};
+    if (ar)
+        deductions << QStringList{"2", u("الاعفاء العام"), "333.33"};
+    QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt"), deductions);
+
+    QCOMPARE(w.text(QStringLiteral("lbl_erad_total")), QStringLiteral("3200.5"));
+    QCOMPARE(w.text(QStringLiteral("lbl_deduction_total")), QStringLiteral("593.33"));
+    QCOMPARE(w.text(QStringLiteral("lbl_tax")), QStringLiteral("0.00"));
+    QStringList others;
+    for (const char *name : {"lbl_actual_payed", "lbl_e3faa_3am", "lbl_profit_share", "lbl_exempt"})
+        if (auto *l = w.report->findChild<QLabel *>(QString::fromLatin1(name)))
+            others << l->text() << w.text(QString::fromLatin1(name) + QStringLiteral("_amt"));
+    const QStringList expected = ar ? QStringList{u("المسدد فعليا للصناديق الخاصة"), "100", u("الاعفاء العام"), "416.66",
+                                                  u("حصص العاملين فى الارباح"), "0", u("الاعفاء المرحل"), "12.5"}
+                                    : QStringList{"Actual Paid for special boxes", "100", "general exemption", "416.66",
+                                                  "profit quota", "0"};
+    QCOMPARE(others, expected);
+}
+
+void TstDetailReport::withoutMonthlyRecord()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    addAprilOf7(w, false);
+    load(w, QStringLiteral("7"));
+    QCOMPARE(w.text(cell("lbl_erad_amt", 0)), QStringLiteral("1500"));
+    QVERIFY(w.shown(cell("lbl_erad_name", 1)));
+    QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt").size(), 2);
+    for (const char *hidden : {"lbl_erad_total", "lbl_deduction_total", "lbl_tax", "lbl_actual_payed",
+                               "lbl_actual_payed_amt", "lbl_e3faa_3am", "lbl_profit_share"})
+        QVERIFY2(!w.shown(QString::fromLatin1(hidden)), hidden);
+
+    // Another number replaces the report: nothing of employee 7 stays.
+    load(w, QStringLiteral("8"));
+    QCOMPARE(column(w, "lbl_erad_name", "lbl_erad_amt"), QList<QStringList>{});
+    QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt"), QList<QStringList>{});
+}
+
+void TstDetailReport::longMonthShownWhole()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    auto *report = static_cast<reports::DetailReport *>(w.report);
+    w.addEmployee(QStringLiteral("00009"), QStringLiteral("Many Items"), 1000);
+    for (int code = 3; code <= 17; ++code)
+        w.addItem(db::TypeKind::Revenue, QStringLiteral("00009"), QStringLiteral("04"),
+                  QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')), QStringLiteral("%1.00").arg(code));
+    w.addMonth({QStringLiteral("00009"), QStringLiteral("04"), 1000, 333.33, 0, 0, 150, 416.66, 0, 0});
+    load(w, QStringLiteral("9"));
+    // The basic salary and fifteen items: sixteen lines, the last in view.
+    QCOMPARE(report->lines(), 16);
+    const QList<QStringList> shown = column(w, "lbl_erad_name", "lbl_erad_amt");
+    QCOMPARE(shown.size(), 16);
+    QCOMPARE(shown.last(), (QStringList{"15", lang == Lang::Arabic ? u("بدل ورديات") : "Shift allowance", "17"}));
+    QVERIFY(w.report->findChild<QLabel *>(cell("lbl_erad_amt", 15))->visibleRegion().boundingRect().height() > 0);
+    QCOMPARE(w.text(QStringLiteral("lbl_erad_total")), QStringLiteral("1150"));
+
+    load(w, QStringLiteral("10"));
+    QCOMPARE(report->lines(), 13);
+}
+
+void TstDetailReport::fieldChecks_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        const QString l = lang == Lang::Arabic ? QStringLiteral("ar ") : QStringLiteral("en ");
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(l + QLatin1String(what))) << lang; };
+        row("month 13") << "txt_month_from" << "13" << u("تاريخ الشهر غير صحيح");
+        row("empty month") << "txt_month_from" << "" << u("من فضلك يجب  ادخال تاريخ الشهر");
+        row("month 0") << "txt_month_from" << "0" << u("من فضلك يجب  ادخال تاريخ الشهر");
+        row("empty year") << "txt_year_from" << "" << u("من فضلك يجب ادخال تاريخ السنة");
+        row("year 2004") << "txt_year_from" << "2004" << u("تاريخ السنة غير صحيح");
+        row("next year") << "txt_year_from" << "2009" << u("تاريخ السنة غير صحيح");
+        row("empty number") << "txt_emp_num" << "" << u("من فضلك يجب ادخال رقم الموظف");
+    }
+}
+
+void TstDetailReport::fieldChecks()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    w.type(field, typed);
+    w.leave();
+    QCOMPARE(MessageBox::shown(), QStringList{message});
+    auto *edit = w.get<QLineEdit>(field);
+    QTRY_COMPARE(w.focused(), edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+}
+
+void TstDetailReport::printAndSaveAsPdf()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    addAprilOf7(w);
+    load(w, QStringLiteral("7"));
+
+    const QString printed = w.pdfPath(QStringLiteral("printed.pdf"));
+    reports::setPrinter(std::make_unique<reports::PdfPrinter>(printed));
+    w.click(QStringLiteral("Label2"));
+    QVERIFY(MessageBox::last().endsWith(printed));
+    const QSizeF page = pdfPageSize(printed);
+    QVERIFY(page.width() > page.height());
+
+    const QString saved = w.pdfPath(QStringLiteral("detail.pdf"));
+    reports::answerSaveFile(saved);
+    w.click(QStringLiteral("cmd_save_pdf"));
+    reports::answerSaveFileWithDialog();
+    QVERIFY(MessageBox::last().endsWith(saved));
+    for (const QString &path : {printed, saved}) {
+        QCOMPARE(pdfInfo(path, QStringLiteral("Pages")), QStringLiteral("1"));
+        const QString text = pdfText(path);
+        for (const QString &shown : {QStringLiteral("Ali Hassan"), QStringLiteral("3200.5"), QStringLiteral("593.33")})
+            QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in ") + path));
+    }
+}
+
+QTEST_MAIN(TstDetailReport)
+#include "tst_detail_report.moc"
