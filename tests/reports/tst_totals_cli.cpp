@@ -1,1 +1,127 @@
-int main(){}
+// varneth-cli totals: the totals report of a range as CSV on standard output,
+// the same bytes the report window saves; status 2 and one line on standard
+// error for bad arguments and for a file that is missing or not a database.
+
+#include "data/connection.h"
+#include "data/records.h"
+#include "reports/totalscsv.h"
+#include "support/testdb.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VARNETH_CLI), QStringList{QStringLiteral("totals")} + args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+} // namespace
+
+class TstTotalsCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void printsTheReportAsCsv();
+    void refusals_data();
+    void refusals();
+    void csvFields_data();
+    void csvFields();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+void TstTotalsCli::initTestCase()
+{
+    m_db = testdb::install(m_dir.filePath(QStringLiteral("بيانات الجهة")));
+    db::Connection c(QStringLiteral("fixture"));
+    c.open(m_db);
+    const QVariantList numbers{QStringLiteral("00002"), QStringLiteral("00001"), QStringLiteral("00003")};
+    for (const QVariant &n : numbers)
+        db::insertEmployee(c, {n, QString(QStringLiteral("Name, ") + n.toString()), "1", "1", "14", "11", 900, "0", "00"});
+    for (const char *m : {"01", "02", "03"})
+        for (const QVariant &n : numbers)
+            db::insertMonth(c, {n, QString::fromLatin1(m), "2008", "0", 1000, 400.25, 10, 0, 0, 416.66, 33.3, 1000});
+    db::insertItem(c, db::TypeKind::Revenue, db::monthKey("1", "2", "2008"), "03", "250.00");
+    c.close();
+}
+
+void TstTotalsCli::printsTheReportAsCsv()
+{
+    const Run r = cli({m_db, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2008")});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.err.isEmpty());
+
+    db::Connection c(QStringLiteral("expected"));
+    c.open(m_db);
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    QVERIFY(reports::writeTotalsCsv(expected, c, "02", "03", "2008", i18n::Lang::English));
+    c.close();
+    QCOMPARE(r.out, expected.data());
+    QCOMPARE(r.out, QByteArray("\xEF\xBB\xBFS,Name,Total Revenues,Total Deductions,Actual Paid,Tax\r\n"
+                               "1,\"Name, 00001\",2250,800.5,20,66.6\r\n"
+                               "2,\"Name, 00002\",2000,800.5,20,66.6\r\n"
+                               "3,\"Name, 00003\",2000,800.5,20,66.6\r\n"));
+}
+
+void TstTotalsCli::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    const QString text = m_dir.filePath(QStringLiteral("notes.mdb"));
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a database\n");
+    f.close();
+    QTest::newRow("month 13") << QStringList{m_db, "1", "13", "2008"};
+    QTest::newRow("month 0") << QStringList{m_db, "0", "3", "2008"};
+    QTest::newRow("year of two digits") << QStringList{m_db, "1", "3", "08"};
+    QTest::newRow("argument missing") << QStringList{m_db, "1", "3"};
+    QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("none.mdb")), "1", "3", "2008"};
+    QTest::newRow("text file") << QStringList{text, "1", "3", "2008"};
+}
+
+void TstTotalsCli::refusals()
+{
+    QFETCH(QStringList, args);
+    const Run r = cli(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.count('\n'), 1);
+}
+
+void TstTotalsCli::csvFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "Ali" << "Ali";
+    QTest::newRow("comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("blank at the end") << "Ali " << "\"Ali \"";
+}
+
+void TstTotalsCli::csvFields()
+{
+    QFETCH(QString, text);
+    QTEST(reports::csvField(text), "field");
+}
+
+QTEST_MAIN(TstTotalsCli)
+#include "tst_totals_cli.moc"
