@@ -133,6 +133,15 @@ QSqlDatabase Connection::handle() const
     return m_db;
 }
 
+void *Connection::engine()
+{
+    ensureOpen();
+    const QVariant h = m_db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("SQLite"), QStringLiteral("the database driver has no SQLite handle"));
+    return *static_cast<void *const *>(h.constData());
+}
+
 void Connection::openHandle()
 {
     if (!m_db.isValid())

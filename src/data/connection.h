@@ -105,6 +105,9 @@ public:
     bool inTransaction() const { return m_depth > 0; }
 
     QSqlDatabase handle() const;
+    // The engine's own handle (an sqlite3 *), opened by the reopen rule, for
+    // a reader that steps through many rows on the engine's C interface.
+    void *engine();
 
 private:
     void ensureOpen();

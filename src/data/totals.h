@@ -1,10 +1,17 @@
 #pragma once
-// The reading behind the report windows: the totals of every employee over a
-// range of months, and one employee's month in detail.
+// The reading behind the totals report: the totals of every employee over a
+// range of months, one line per employee in ascending employee number.
+//
+// Revenues are the basic salary of every monthly record in the range plus
+// the employee's revenue items of the range without the basic-pay code "00".
+// The items are added in whole cents, so a sum does not depend on the order
+// in which the rows are read.
 
 #include "data/connection.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace db {
 
@@ -19,13 +26,10 @@ struct TotalsLine {
     QString tax;
 };
 
-// The totals of the monthly salary records of `year` whose month lies from
-// `fromMonth` to `toMonth` (two digits each, inclusive), one line per
-// employee in ascending employee number. The lines stream from the key
-// indexes as they are read, so the first page is there before the rest of
-// the year has been summed. Revenues are the basic salary of every monthly
-// record in the range plus the employee's revenue items of the range without
-// the basic-pay code "00".
+// The lines of the months `fromMonth` to `toMonth` (two digits each,
+// inclusive) of `year` (four digits), as they are read: the groups stream
+// from the key indexes and each group's revenue items are looked up by key,
+// so the first page is there before the rest of the year has been summed.
 class TotalsReader {
 public:
     TotalsReader(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year);
@@ -39,5 +43,12 @@ private:
     Statement m_revenue;
     QVariantList m_range;
 };
+
+// The same lines, all of them, for writing out the whole range: the revenue
+// items of the range are summed in one pass over their table, then the
+// groups stream past. Stops when `line` returns false. Runs on the engine's
+// C interface, since it steps through every item row of the range.
+void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year,
+                   const std::function<bool(const TotalsLine &)> &line);
 
 } // namespace db

@@ -42,17 +42,17 @@ bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth,
         header << t->in(lang).trimmed();
     buffer += csvLine(header);
 
-    db::TotalsReader reader(c, fromMonth, toMonth, year);
-    for (long long serial = 1; !reader.atEnd(); ++serial) {
-        const db::TotalsLine l = reader.next();
-        buffer += csvLine({QString::number(serial), l.name, l.revenues, l.deductions, l.paid, l.tax});
+    long long serial = 0;
+    bool written = true;
+    db::readAllTotals(c, fromMonth, toMonth, year, [&](const db::TotalsLine &l) {
+        buffer += csvLine({QString::number(++serial), l.name, l.revenues, l.deductions, l.paid, l.tax});
         if (buffer.size() > (1 << 16)) {
-            if (out.write(buffer) != buffer.size())
-                return false;
+            written = out.write(buffer) == buffer.size();
             buffer.clear();
         }
-    }
-    return out.write(buffer) == buffer.size();
+        return written;
+    });
+    return written && out.write(buffer) == buffer.size();
 }
 
 } // namespace reports

@@ -1,0 +1,243 @@
+// Times the totals report on a large employer: N employees with twelve
+// monthly records each (about 500 MB at N = 100,000).
+//
+//   bench_reports DATABASE [N] [RUNS]
+//
+// DATABASE is generated with N employees (default 100000) when it does not
+// exist, and reused as it is when it does (generate once, time many times).
+// Each figure is the median of RUNS runs (default 5), taken in one run of the
+// program, the figures interleaved so that all see the same machine.
+//
+//   first page   the totals report window (offscreen) started for January to
+//                December, up to the first page on the screen (the page
+//                question, answered Cancel). Goal: under 0.1 s.
+//   grouping     the report's grouping query over the months of the range,
+//                grouped by employee number, name and basic salary, run whole
+//                as a plain loop on SQLite's C interface, the engine choosing
+//                its plan: the yardstick.
+//   CSV          the whole range written as CSV to a file through the
+//                program's own code. Goal: at most 1.5 x grouping.
+
+#include "data/connection.h"
+#include "data/schema.h"
+#include "reports/totalscsv.h"
+#include "reports/totalsreport.h"
+#include "ui/clock.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+[[noreturn]] void die(const QString &what)
+{
+    out() << "bench_reports: " << what << Qt::endl;
+    std::exit(1);
+}
+
+sqlite3 *openC(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        die(QStringLiteral("cannot open %1").arg(path));
+    return db;
+}
+
+void execC(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        die(QString::fromUtf8(error));
+}
+
+// ---------------------------------------------------------------- the employer
+
+// N employees with twelve months each, entered month after month as an
+// employer enters them: four revenue items a month (the basic pay "00",
+// "01", "03" and "04") and two deduction items.
+void generate(const QString &path, int n)
+{
+    if (!db::schema::install(path))
+        die(QStringLiteral("cannot install %1").arg(path));
+    sqlite3 *db = openC(path);
+    execC(db, "PRAGMA synchronous = OFF");
+    execC(db, "BEGIN");
+    const QByteArray count = QByteArray::number(n);
+    const QByteArray employees = QByteArray("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + count
+                                 + ") INSERT INTO employees SELECT printf('%05d', i), 'موظف رقم ' || i, i % 3, i % 7, "
+                                   "14, 11, 800 + (i * 7919 % 500000) / 100.0, '0', '00' FROM n");
+    execC(db, employees.constData());
+    const QByteArray months = "WITH RECURSIVE m(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM m WHERE k < 12), "
+                              "n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < "
+                              + count + ") ";
+    execC(db, QByteArray(months + "INSERT INTO emp_sal SELECT printf('%05d', i), printf('%02d', k), '2008', '0', "
+                        "3000 + i % 1000, 333.33 + i % 100, i % 400, 0, 0, 416.66, 100 + i % 300, "
+                        "800 + (i * 7919 % 500000) / 100.0 FROM m, n")
+                  .constData());
+    execC(db, QByteArray(months + ", c(code) AS (VALUES ('00'), ('01'), ('03'), ('04')) INSERT INTO emp_eradat "
+                        "SELECT printf('%05d', i), printf('%02d', k), '2008', code, 100 + (i * 31 + k) % 2000 "
+                        "FROM m, n, c")
+                  .constData());
+    execC(db, QByteArray(months + ", c(code) AS (VALUES ('01'), ('02')) INSERT INTO emp_esteqaa "
+                        "SELECT printf('%05d', i), printf('%02d', k), '2008', code, 50 + i % 100 FROM m, n, c")
+                  .constData());
+    execC(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// ---------------------------------------------------------------- the yardstick
+
+// The grouping query of the report, whole, stepped on the C interface.
+const char *const kGrouping =
+    "SELECT employees.emp_num, emp_name, employees.basic_sal, sum(este_tot) AS Sum_Est, "
+    "sum(actual_payed) AS Sum_actual_payed, sum(tax) AS Sum_tax "
+    "FROM emp_sal INNER JOIN employees ON emp_sal.emp_num = employees.emp_num "
+    "WHERE month BETWEEN '01' AND '12' AND year = '2008' "
+    "GROUP BY employees.emp_num, emp_name, employees.basic_sal";
+
+// Seconds to step `rows` rows (all when negative); the rows read go to `read`.
+double grouping(sqlite3 *db, int rows, long long &read)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, kGrouping, -1, &s, nullptr) != SQLITE_OK)
+        die(QString::fromUtf8(sqlite3_errmsg(db)));
+    double sum = 0;
+    read = 0;
+    while ((rows < 0 || read < rows) && sqlite3_step(s) == SQLITE_ROW) {
+        sqlite3_column_text(s, 0);
+        sqlite3_column_text(s, 1);
+        for (int c = 2; c < 6; ++c)
+            sum += sqlite3_column_double(s, c);
+        ++read;
+    }
+    sqlite3_finalize(s);
+    const double secs = t.nsecsElapsed() / 1e9;
+    if (sum < 0)
+        out() << sum;
+    return secs;
+}
+
+// ---------------------------------------------------------------- the program
+
+double firstPage(reports::TotalsReport &w)
+{
+    for (const char *name : {"txt_day_from", "txt_month_from", "txt_day_to", "txt_month_to", "txt_year_from"})
+        if (!w.findChild<QLineEdit *>(QString::fromLatin1(name)))
+            die(QStringLiteral("no field %1").arg(QLatin1String(name)));
+    w.prefill(1, 12, 2008);
+    ui::MessageBox::clearShown();
+    QElapsedTimer t;
+    t.start();
+    w.Fill_Report();
+    const double secs = t.nsecsElapsed() / 1e9;
+    if (ui::MessageBox::shown().size() != 1 || w.cell(14, 0)->text() != QLatin1String("15"))
+        die(QStringLiteral("the first page did not come: %1").arg(ui::MessageBox::shown().join(QLatin1Char('|'))));
+    return secs;
+}
+
+double csv(const QString &path, qint64 &bytes)
+{
+    QElapsedTimer t;
+    t.start();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)
+        || !reports::writeTotalsCsv(f, db::Connection::app(), QStringLiteral("01"), QStringLiteral("12"),
+                                    QStringLiteral("2008"), i18n::Lang::Arabic)
+        || !f.commit())
+        die(QStringLiteral("cannot write %1").arg(path));
+    const double secs = t.nsecsElapsed() / 1e9;
+    bytes = QFileInfo(path).size();
+    return secs;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t k = v.size() / 2;
+    return v.size() % 2 ? v[k] : (v[k - 1] + v[k]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        die(QStringLiteral("usage: bench_reports DATABASE [N] [RUNS]"));
+    const QString path = args[0];
+    const int n = args.size() > 1 ? args[1].toInt() : 100000;
+    const int runs = args.size() > 2 ? args[2].toInt() : 5;
+    if (!QFile::exists(path)) {
+        QElapsedTimer t;
+        t.start();
+        generate(path, n);
+        out() << "generated " << path << " (" << n << " employees x 12 months, " << QFileInfo(path).size() / 1000000
+              << " MB) in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
+    }
+
+    ui::setCurrentYearForTests(2008);
+    ui::MessageBox::setRecording(true);
+    ui::MessageBox::setNextAnswer(ui::MessageBox::Cancel);
+    db::Connection::app().open(path);
+    sqlite3 *plain = openC(path);
+    reports::TotalsReport window(i18n::Lang::Arabic);
+    window.show();
+    const QString csvPath = path + QStringLiteral(".csv");
+
+    // One untimed round reads the file into the cache.
+    long long groups = 0, lines = 0;
+    qint64 bytes = 0;
+    grouping(plain, -1, groups);
+    csv(csvPath, bytes);
+    firstPage(window);
+
+    std::vector<double> page, whole, first15, written;
+    for (int r = 0; r < runs; ++r) {
+        page.push_back(firstPage(window));
+        whole.push_back(grouping(plain, -1, groups));
+        first15.push_back(grouping(plain, 15, lines));
+        written.push_back(csv(csvPath, bytes));
+    }
+    QFile::remove(csvPath);
+    const double g = median(whole), c = median(written);
+    out() << QStringLiteral("%1: %2 employees, median of %3 runs").arg(QFileInfo(path).fileName()).arg(groups).arg(runs)
+          << Qt::endl;
+    out() << QStringLiteral("  first page of January to December: %1 s (goal under 0.1 s)").arg(median(page), 0, 'f', 4)
+          << Qt::endl;
+    out() << QStringLiteral("  grouping query, whole (yardstick):  %1 s; its first 15 groups: %2 s")
+                 .arg(g, 0, 'f', 3)
+                 .arg(median(first15), 0, 'f', 3)
+          << Qt::endl;
+    out() << QStringLiteral("  CSV of the whole range:            %1 s (%2 MB), ratio to the grouping query %3 "
+                            "(goal at most 1.5)")
+                 .arg(c, 0, 'f', 3)
+                 .arg(bytes / 1e6, 0, 'f', 1)
+                 .arg(c / g, 0, 'f', 2)
+          << Qt::endl;
+    sqlite3_close(plain);
+    return 0;
+}
