@@ -4,9 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -17,52 +21,70 @@ namespace {
 // of the index choice ("+s.year"): through the (year, month) index the engine
 // would sum the whole range and sort it before the first group comes out.
 const char *const kGroups =
-    "SELECT e.emp_num, e.emp_name, sum(s.basic_sal), sum(s.este_tot), sum(s.actual_payed), sum(s.tax) "
+    "SELECT e.emp_num, e.emp_name, sum(round(s.basic_sal * 100)), sum(round(s.este_tot * 100)), "
+    "sum(round(s.actual_payed * 100)), sum(round(s.tax * 100)) "
     "FROM employees AS e CROSS JOIN emp_sal AS s ON s.emp_num = e.emp_num "
     "WHERE s.month BETWEEN ?1 AND ?2 AND +s.year = ?3 "
     "GROUP BY e.emp_num ORDER BY e.emp_num";
 
 // An employee's revenue items of the range, found by key.
-const char *const kRevenue = "SELECT erad_amt FROM emp_eradat "
+const char *const kRevenue = "SELECT sum(round(erad_amt * 100)) FROM emp_eradat "
                              "WHERE emp_num = ? AND month BETWEEN ? AND ? AND year = ? AND erad_code <> '00'";
 
-// Every revenue item of the range, in the order of the table.
-const char *const kAllRevenue = "SELECT emp_num, erad_amt FROM emp_eradat "
+// The whole range in table order (no index: every row of the range is read).
+const char *const kAllMonths = "SELECT emp_num, round(basic_sal * 100), round(este_tot * 100), "
+                               "round(actual_payed * 100), round(tax * 100) FROM emp_sal "
+                               "WHERE +month BETWEEN ?1 AND ?2 AND +year = ?3";
+const char *const kAllRevenue = "SELECT emp_num, round(erad_amt * 100) FROM emp_eradat "
                                 "WHERE +month BETWEEN ?1 AND ?2 AND +year = ?3 AND erad_code <> '00'";
+const char *const kEmployees = "SELECT emp_num, emp_name FROM employees ORDER BY emp_num";
 
-QString shown(std::optional<double> sum)
+// A sum of whole cents; empty when it had no value to add.
+using Cents = std::optional<long long>;
+
+void add(Cents &sum, Cents value)
 {
-    return sum ? fmt::plainDecimal(*sum) : QStringLiteral("0.00");
+    if (value)
+        sum = sum.value_or(0) + *value;
 }
 
-TotalsLine makeLine(QString employee, QString name, double basic, long long revenueCents,
-                    std::optional<double> deductions, std::optional<double> paid, std::optional<double> tax)
+QString shown(Cents sum)
+{
+    return sum ? fmt::plainDecimal(double(*sum) / 100) : QStringLiteral("0.00");
+}
+
+Cents cents(const QVariant &v)
+{
+    return v.isNull() ? Cents() : Cents(std::llround(Rowset::asNumber(v)));
+}
+
+// The sums of one employee over the range.
+struct Sums {
+    bool found = false; // a monthly record in the range
+    Cents basic, deductions, paid, tax, revenue;
+};
+
+TotalsLine makeLine(QString employee, QString name, const Sums &s)
 {
     return {std::move(employee),
             std::move(name),
-            fmt::plainDecimal(basic + double(revenueCents) / 100),
-            shown(deductions),
-            shown(paid),
-            shown(tax)};
-}
-
-std::optional<double> sum(const QVariant &v)
-{
-    return v.isNull() ? std::nullopt : std::optional<double>(Rowset::asNumber(v));
+            fmt::plainDecimal(double(s.basic.value_or(0) + s.revenue.value_or(0)) / 100),
+            shown(s.deductions),
+            shown(s.paid),
+            shown(s.tax)};
 }
 
 // ------------------------------------------------------------ C interface
 
 class Step {
 public:
-    Step(sqlite3 *db, const char *sql, const QString &from, const QString &to, const QString &year) : m_db(db)
+    Step(sqlite3 *db, const char *sql, const QStringList &params = {}) : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_s, nullptr) != SQLITE_OK)
             fail();
-        int i = 1;
-        for (const QString &v : {from, to, year}) {
-            const QByteArray text = v.toUtf8();
-            sqlite3_bind_text(m_s, i++, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        for (int i = 0; i < params.size(); ++i) {
+            const QByteArray text = params[i].toUtf8();
+            sqlite3_bind_text(m_s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
     }
     ~Step() { sqlite3_finalize(m_s); }
@@ -76,24 +98,46 @@ public:
             fail();
         return rc == SQLITE_ROW;
     }
-    std::string bytes(int c) const
+    std::string_view bytes(int c) const
     {
-        return std::string(reinterpret_cast<const char *>(sqlite3_column_text(m_s, c)), size_t(sqlite3_column_bytes(m_s, c)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_s, c));
+        return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_s, c))) : std::string_view();
     }
     QString text(int c) const
     {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_s, c)), sqlite3_column_bytes(m_s, c));
+        const std::string_view b = bytes(c);
+        return QString::fromUtf8(b.data(), qsizetype(b.size()));
     }
-    double number(int c) const { return sqlite3_column_double(m_s, c); }
-    std::optional<double> sum(int c) const
+    Cents cents(int c) const
     {
-        return sqlite3_column_type(m_s, c) == SQLITE_NULL ? std::nullopt : std::optional<double>(number(c));
+        return sqlite3_column_type(m_s, c) == SQLITE_NULL ? Cents() : Cents(std::llround(sqlite3_column_double(m_s, c)));
     }
 
 private:
     [[noreturn]] void fail() { throw Error(QStringLiteral("SQLite"), QString::fromUtf8(sqlite3_errmsg(m_db))); }
     sqlite3 *m_db;
     sqlite3_stmt *m_s = nullptr;
+};
+
+// The sums of every employee, found by his number: a five-digit number is a
+// place in a table, any other key goes to a map.
+class Tally {
+public:
+    Tally() : m_numbered(100000) {}
+    Sums &at(std::string_view key)
+    {
+        if (key.size() == 5 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            size_t n = 0;
+            for (char c : key)
+                n = n * 10 + size_t(c - '0');
+            return m_numbered[n];
+        }
+        return m_other[std::string(key)];
+    }
+
+private:
+    std::vector<Sums> m_numbered;
+    std::map<std::string, Sums, std::less<>> m_other;
 };
 
 } // namespace
@@ -107,12 +151,14 @@ TotalsReader::TotalsReader(Connection &c, const QString &fromMonth, const QStrin
 
 TotalsLine TotalsReader::next()
 {
-    long long cents = 0;
     const QString employee = m_groups.text(0);
-    for (Rowset r = m_revenue.query(QVariantList{employee} + m_range); !r.atEnd(); r.next())
-        cents += fmt::cents(r.number(0));
-    TotalsLine line = makeLine(employee, m_groups.text(1), m_groups.number(2), cents, sum(m_groups.field(3)),
-                               sum(m_groups.field(4)), sum(m_groups.field(5)));
+    Sums s;
+    s.basic = cents(m_groups.field(2));
+    s.deductions = cents(m_groups.field(3));
+    s.paid = cents(m_groups.field(4));
+    s.tax = cents(m_groups.field(5));
+    s.revenue = cents(m_revenue.query(QVariantList{employee} + m_range).field(0));
+    TotalsLine line = makeLine(employee, m_groups.text(1), s);
     m_groups.next();
     return line;
 }
@@ -121,17 +167,28 @@ void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMon
                    const std::function<bool(const TotalsLine &)> &line)
 {
     auto *db = static_cast<sqlite3 *>(c.engine());
-    std::unordered_map<std::string, long long> revenue;
+    const QStringList range{fromMonth, toMonth, year};
+    Tally tally;
     {
-        Step items(db, kAllRevenue, fromMonth, toMonth, year);
-        while (items.row())
-            revenue[items.bytes(0)] += fmt::cents(items.number(1));
+        Step months(db, kAllMonths, range);
+        while (months.row()) {
+            Sums &s = tally.at(months.bytes(0));
+            s.found = true;
+            add(s.basic, months.cents(1));
+            add(s.deductions, months.cents(2));
+            add(s.paid, months.cents(3));
+            add(s.tax, months.cents(4));
+        }
     }
-    Step groups(db, kGroups, fromMonth, toMonth, year);
-    while (groups.row()) {
-        const auto found = revenue.find(groups.bytes(0));
-        if (!line(makeLine(groups.text(0), groups.text(1), groups.number(2), found == revenue.end() ? 0 : found->second,
-                           groups.sum(3), groups.sum(4), groups.sum(5))))
+    {
+        Step items(db, kAllRevenue, range);
+        while (items.row())
+            add(tally.at(items.bytes(0)).revenue, items.cents(1));
+    }
+    Step employees(db, kEmployees);
+    while (employees.row()) {
+        const Sums &s = tally.at(employees.bytes(0));
+        if (s.found && !line(makeLine(employees.text(0), employees.text(1), s)))
             return;
     }
 }

@@ -4,8 +4,9 @@
 //
 // Revenues are the basic salary of every monthly record in the range plus
 // the employee's revenue items of the range without the basic-pay code "00".
-// The items are added in whole cents, so a sum does not depend on the order
-// in which the rows are read.
+// Every figure is added up in whole cents (each stored amount rounded by the
+// engine), so a sum is exact and does not depend on the order in which the
+// rows are read: both readers below give the same lines.
 
 #include "data/connection.h"
 
@@ -44,10 +45,11 @@ private:
     QVariantList m_range;
 };
 
-// The same lines, all of them, for writing out the whole range: the revenue
-// items of the range are summed in one pass over their table, then the
-// groups stream past. Stops when `line` returns false. Runs on the engine's
-// C interface, since it steps through every item row of the range.
+// The same lines, all of them, for writing out the whole range: one pass in
+// table order over the monthly records and one over the revenue items of
+// the range, then the employees in key order. Stops when `line` returns
+// false. Runs on the engine's C interface, since it steps through every
+// monthly record and item of the range.
 void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year,
                    const std::function<bool(const TotalsLine &)> &line);
 

@@ -431,7 +431,9 @@ void TstTotalsReport::csvEqualsTheReportLines()
     QCOMPARE(rows[0], header);
     for (int i = 0; i < 15; ++i)
         QCOMPARE(rows[i + 1], line(w, i));
-    QCOMPARE(rows[14], (QStringList{"14", u("على, \"الكبير\""), "416.66", "0.00", "0.1", "0.333333333333333"}));
+    // Figures add up in whole cents: twelve months of 416.66 are 4999.92.
+    QCOMPARE(rows[14], (QStringList{"14", u("على, \"الكبير\""), "416.66", "0.00", "0.1", "0.33"}));
+    QCOMPARE(rows[15], (QStringList{"15", u("منى"), "4999.92", "0.01", "3", "4"}));
 
     // Editing the range waits for the next start before saving again.
     w.type(QStringLiteral("txt_month_to"), QStringLiteral("3"));
