@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 
 namespace reports {
 
@@ -16,11 +17,13 @@ CellGrid::CellGrid(const QList<int> &columnTwips, QWidget *parent) : QWidget(par
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
     m_grid = new QGridLayout(this);
-    m_grid->setContentsMargins(0, 0, 1, 1);
+    m_grid->setContentsMargins(1, 0, 1, 1);
     m_grid->setSpacing(0);
     m_grid->setSizeConstraint(QLayout::SetFixedSize);
-    for (int c = 0; c < m_columns; ++c)
-        m_grid->setColumnMinimumWidth(c, ui::px(columnTwips[c]));
+    for (int c = 0; c < m_columns; ++c) {
+        m_widths << ui::px(columnTwips[c]);
+        m_grid->setColumnMinimumWidth(c, m_widths[c]);
+    }
 }
 
 void CellGrid::addRow(int row, int heightTwips)
@@ -54,7 +57,7 @@ QLabel *CellGrid::addCell(int row, int column, const QString &name, const QStrin
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setContentsMargins(3, 0, 3, 0);
-    l->setFixedHeight(m_heights.value(row, ui::px(400)));
+    l->setFixedSize(m_widths[column], m_heights.value(row, ui::px(400)));
     m_grid->addWidget(l, row, column);
     return l;
 }
@@ -65,7 +68,9 @@ void CellGrid::paintEvent(QPaintEvent *)
     p.setPen(QPen(Qt::black, 1));
     for (auto it = m_heights.cbegin(); it != m_heights.cend(); ++it)
         for (int c = 0; c < m_columns; ++c)
-            p.drawRect(m_grid->cellRect(it.key(), c));
+            // The layout gives the cells left to right; a right-to-left
+            // table shows them mirrored.
+            p.drawRect(QStyle::visualRect(layoutDirection(), rect(), m_grid->cellRect(it.key(), c)));
 }
 
 } // namespace reports

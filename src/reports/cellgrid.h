@@ -33,6 +33,7 @@ protected:
 
 private:
     QGridLayout *m_grid;
+    QList<int> m_widths; // pixels
     int m_columns;
     QHash<int, int> m_heights;
 };

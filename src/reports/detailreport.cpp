@@ -330,7 +330,7 @@ void DetailReport::saveAsPdf()
     const QString suggested = QStringLiteral("detail-%1-%2-%3.pdf")
                                   .arg(fmt::fiveDigits(m_number->text()), fmt::fourDigits(m_year->text()),
                                        fmt::twoDigits(m_month->text()));
-    const QString path = chooseSaveFile(this, suggested, tx::kPdfFilter.in(m_lang));
+    const QString path = chooseSaveFile(this, tx::kSavePdf.in(m_lang), suggested, tx::kPdfFilter.in(m_lang));
     if (path.isEmpty())
         return;
     PdfDocument doc(path);

@@ -20,6 +20,12 @@ namespace {
 
 const QColor kBlue(0, 0, 128);
 
+// A path inside a message, kept left to right within Arabic text.
+QString isolated(const QString &path)
+{
+    return QChar(0x2066) + path + QChar(0x2069);
+}
+
 } // namespace
 
 QLabel *setUpReportWindow(QWidget *window, const i18n::Text &objectName, i18n::Lang lang)
@@ -81,12 +87,12 @@ void printWindow(QWidget *window, i18n::Lang lang)
 {
     const QString pdf = printer().printPage(window);
     if (!pdf.isEmpty())
-        ui::MessageBox::information(window, i18n::report::kNoPrinter.in(lang) + pdf);
+        ui::MessageBox::information(window, i18n::report::kNoPrinter.in(lang) + isolated(pdf));
 }
 
 void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path)
 {
-    ui::MessageBox::information(window, (ok ? i18n::report::kSaved : i18n::report::kNotSaved).in(lang) + path);
+    ui::MessageBox::information(window, (ok ? i18n::report::kSaved : i18n::report::kNotSaved).in(lang) + isolated(path));
 }
 
 void statementFailed(QWidget *window, const db::Error &e)

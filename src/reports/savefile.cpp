@@ -18,12 +18,12 @@ std::optional<QString> &answer()
 
 } // namespace
 
-QString chooseSaveFile(QWidget *parent, const QString &suggested, const QString &filter)
+QString chooseSaveFile(QWidget *parent, const QString &title, const QString &suggested, const QString &filter)
 {
     if (answer())
         return *answer();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(suggested), filter);
+    return QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(suggested), filter);
 }
 
 void answerSaveFile(const QString &path)

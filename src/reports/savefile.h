@@ -9,8 +9,9 @@ class QWidget;
 namespace reports {
 
 // The chosen path, or an empty text when the clerk cancels. `suggested` is
-// the file name offered in the clerk's documents folder.
-QString chooseSaveFile(QWidget *parent, const QString &suggested, const QString &filter);
+// the file name offered in the clerk's documents folder; `title` names the
+// dialogue.
+QString chooseSaveFile(QWidget *parent, const QString &title, const QString &suggested, const QString &filter);
 
 // Test seam: every later choice answers `path` (empty: as if cancelled)
 // until answerSaveFileWithDialog().

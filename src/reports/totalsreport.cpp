@@ -350,7 +350,7 @@ QString TotalsReport::suggestedName(const char *extension) const
 
 void TotalsReport::saveAsPdf()
 {
-    const QString path = chooseSaveFile(this, suggestedName("pdf"), tx::kPdfFilter.in(m_lang));
+    const QString path = chooseSaveFile(this, tx::kSavePdf.in(m_lang), suggestedName("pdf"), tx::kPdfFilter.in(m_lang));
     if (path.isEmpty())
         return;
     // The page on the screen comes back when every page has been written.
@@ -376,7 +376,7 @@ void TotalsReport::saveAsPdf()
 
 void TotalsReport::saveAsCsv()
 {
-    const QString path = chooseSaveFile(this, suggestedName("csv"), tx::kCsvFilter.in(m_lang));
+    const QString path = chooseSaveFile(this, tx::kSaveCsv.in(m_lang), suggestedName("csv"), tx::kCsvFilter.in(m_lang));
     if (path.isEmpty())
         return;
     try {

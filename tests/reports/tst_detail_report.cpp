@@ -223,7 +223,7 @@ void TstDetailReport::printAndSaveAsPdf()
     const QString printed = w.pdfPath(QStringLiteral("printed.pdf"));
     reports::setPrinter(std::make_unique<reports::PdfPrinter>(printed));
     w.click(QStringLiteral("Label2"));
-    QVERIFY(MessageBox::last().endsWith(printed));
+    QVERIFY(MessageBox::last().contains(printed));
     const QSizeF page = pdfPageSize(printed);
     QVERIFY(page.width() > page.height());
 
@@ -231,7 +231,7 @@ void TstDetailReport::printAndSaveAsPdf()
     reports::answerSaveFile(saved);
     w.click(QStringLiteral("cmd_save_pdf"));
     reports::answerSaveFileWithDialog();
-    QVERIFY(MessageBox::last().endsWith(saved));
+    QVERIFY(MessageBox::last().contains(saved));
     for (const QString &path : {printed, saved}) {
         QCOMPARE(pdfInfo(path, QStringLiteral("Pages")), QStringLiteral("1"));
         const QString text = pdfText(path);

@@ -355,7 +355,7 @@ void TstTotalsReport::printedPageIsALandscapePdfWithTheNames()
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(MessageBox::shown().size(), 2);
     QCOMPARE(MessageBox::shown().first(), kLastPage);
-    QVERIFY(MessageBox::last().endsWith(pdf));
+    QVERIFY(MessageBox::last().contains(pdf));
     const QSizeF page = pdfPageSize(pdf);
     QVERIFY2(page.width() > page.height(), qPrintable(pdfInfo(pdf, QStringLiteral("Page size"))));
     const QString text = pdfText(pdf);
@@ -386,7 +386,7 @@ void TstTotalsReport::saveAsPdfWritesEveryPage()
     reports::answerSaveFileWithDialog();
 
     QCOMPARE(MessageBox::shown().size(), 1);
-    QVERIFY(MessageBox::last().endsWith(path));
+    QVERIFY(MessageBox::last().contains(path));
     QCOMPARE(pdfInfo(path, QStringLiteral("Pages")), QStringLiteral("2"));
     const QString text = pdfText(path);
     QVERIFY(text.contains(QStringLiteral("Employee 01")));
