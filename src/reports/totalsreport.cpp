@@ -180,10 +180,12 @@ void TotalsReport::registerFields()
         }
         m_rules->onLeave(m_year, [this] { return arabicYearLeft(); });
     } else {
-        m_rules->onLeave(m_dayFrom, [this] { return englishDayLeft(m_dayFrom); });
-        m_rules->onLeave(m_monthFrom, [this] { return englishMonthLeft(m_monthFrom); });
-        m_rules->onLeave(m_dayTo, [this] { return englishDayLeft(m_dayTo); });
-        m_rules->onLeave(m_monthTo, [this] { return englishMonthLeft(m_monthTo); });
+        for (QLineEdit *day : {m_dayFrom, m_dayTo})
+            m_rules->onLeave(day, [this, day] { return englishDayOrMonthLeft(day, tx::kEnterDay, tx::kInvalidDay, 31); });
+        for (QLineEdit *month : {m_monthFrom, m_monthTo})
+            m_rules->onLeave(month, [this, month] {
+                return englishDayOrMonthLeft(month, tx::kEnterMonth, tx::kInvalidMonth, 12);
+            });
         m_rules->onLeave(m_year, [this] { return englishYearLeft(); });
     }
 }
@@ -202,7 +204,8 @@ void TotalsReport::prefill(int fromMonth, int toMonth, int year)
 {
     m_dayFrom->setText(QStringLiteral("01"));
     m_monthFrom->setText(fmt::twoDigits(fromMonth));
-    // The last day the window takes: February ends on the 28th for it.
+    // The last day of the month; for February the 28th, the last the Arabic
+    // window takes.
     const int lastDay = toMonth == 2 ? 28 : QDate(year, toMonth, 1).daysInMonth();
     m_dayTo->setText(fmt::twoDigits(lastDay));
     m_monthTo->setText(fmt::twoDigits(toMonth));
@@ -232,21 +235,13 @@ bool TotalsReport::arabicYearLeft()
     return true;
 }
 
-bool TotalsReport::englishDayLeft(QLineEdit *day)
+bool TotalsReport::englishDayOrMonthLeft(QLineEdit *field, const i18n::Text &enter, const i18n::Text &invalid, int last)
 {
     if (m_redirecting)
         return true;
-    m_rules->reformat(day);
-    passes({{fieldMissing(day), tx::kEnterDay, day}, {fieldNumber(day) < 1 || fieldNumber(day) > 31, tx::kInvalidDay, day}});
-    return true;
-}
-
-bool TotalsReport::englishMonthLeft(QLineEdit *month)
-{
-    if (m_redirecting)
-        return true;
-    m_rules->reformat(month);
-    passes({{fieldMissing(month), tx::kEnterMonth, month}, {fieldNumber(month) < 1 || fieldNumber(month) > 12, tx::kInvalidMonth, month}});
+    m_rules->reformat(field);
+    const double v = fieldNumber(field);
+    passes({{fieldMissing(field), enter, field}, {v < 1 || v > last, invalid, field}});
     return true;
 }
 
@@ -262,6 +257,8 @@ bool TotalsReport::englishYearLeft()
                 {yearOutOfRange(year), tx::kInvalidYear, m_year},
                 {!firstValid, tx::kInvalidDate, m_dayFrom},
                 {anyEmpty, tx::kEnterDate, nullptr},
+                // An invalid first date was refused above already; the check
+                // keeps its place in the window's order.
                 {!firstValid, tx::kFirstDateFormat, m_dayFrom},
                 {!validDate(year, fieldNumber(m_monthTo), fieldNumber(m_dayTo)), tx::kLastDateFormat, m_dayTo}}))
         Fill_Report();

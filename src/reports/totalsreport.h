@@ -62,8 +62,8 @@ private:
     void registerFields();
     // The leave checks of the range fields.
     bool arabicYearLeft();
-    bool englishDayLeft(QLineEdit *day);
-    bool englishMonthLeft(QLineEdit *month);
+    // A day (1 to 31) or month (1 to 12) field of the English window.
+    bool englishDayOrMonthLeft(QLineEdit *field, const i18n::Text &enter, const i18n::Text &invalid, int last);
     bool englishYearLeft();
     bool passes(std::initializer_list<ui::Check> checks);
 
