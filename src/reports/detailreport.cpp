@@ -254,7 +254,9 @@ void DetailReport::load_emp_data()
     try {
         db::Connection &c = db::Connection::app();
 
-        // Line 0 of the revenues: the basic salary.
+        // Line 0 of the revenues: the basic salary. A number not on file shows
+        // no name, never the one of the employee shown before.
+        m_name->clear();
         double basic = 0;
         db::Rowset employee = db::findEmployee(c, key.employee);
         if (!employee.atEnd()) {

@@ -149,6 +149,7 @@ void TstDetailReport::withoutMonthlyRecord()
 
     // Another number replaces the report: nothing of employee 7 stays.
     load(w, QStringLiteral("8"));
+    QCOMPARE(w.text(QStringLiteral("txt_emp_name")), QString());
     QCOMPARE(column(w, "lbl_erad_name", "lbl_erad_amt"), QList<QStringList>{});
     QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt"), QList<QStringList>{});
 }
