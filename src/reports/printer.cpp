@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
 #include <QPageLayout>
@@ -23,8 +24,16 @@ void paint(QPainter &p, QPrinter &pr, QWidget *window)
 {
     QPicture recorded;
     {
+        // The text cursor of the field with the focus is no part of the page
+        // (a read-only field draws none).
+        auto *edit = qobject_cast<QLineEdit *>(window->focusWidget());
+        const bool readOnly = edit && edit->isReadOnly();
+        if (edit)
+            edit->setReadOnly(true);
         QPainter rec(&recorded);
         window->render(&rec, QPoint(), QRegion(), QWidget::DrawChildren);
+        if (edit)
+            edit->setReadOnly(readOnly);
     }
     const QRect page = pr.pageLayout().paintRectPixels(pr.resolution());
     // Replaying scales from the picture's resolution to the printer's.
