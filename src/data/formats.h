@@ -6,6 +6,8 @@
 // significant decimal digits, so 1.005 gives 1.01 and 230.0015 gives 230.00,
 // as a clerk working on paper would expect.
 
+#include "data/amounts.h" // cents(), and the amount forms in plain characters
+
 #include <QString>
 
 namespace fmt {
@@ -52,9 +54,5 @@ QString percentage(double value);
 
 // A name as it is stored: leading and trailing blanks removed.
 QString name(const QString &text);
-
-// Whole cents of an amount, for comparing money with a constant; rounded as
-// the amount forms round.
-long long cents(double value);
 
 } // namespace fmt

@@ -1,9 +1,16 @@
 #include "tax/batch.h"
 
+#include "data/amounts.h"
 #include "data/formats.h"
 #include "tax/rules.h"
 
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tax {
@@ -15,78 +22,186 @@ namespace {
 // The month's employees: monthly record joined with the master record, in
 // employee-number order so that "the employees before a failure" is a fixed
 // set. Uses the (year, month) index of emp_sal and the key of employees.
-QString selectMonth()
+const char *selectMonth()
 {
-    return QStringLiteral("SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share "
-                          "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
-                          "WHERE s.year = ? AND s.month = ? ORDER BY s.emp_num");
+    return "SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share "
+           "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
+           "WHERE s.year = ?1 AND s.month = ?2 ORDER BY s.emp_num";
 }
 
 // The month's revenue without the codes 01 and 02 (null when there is none).
-QString sumRevenue()
+const char *sumRevenue()
 {
-    return QStringLiteral("SELECT SUM(erad_amt) FROM emp_eradat "
-                          "WHERE emp_num = ? AND month = ? AND year = ? AND erad_code NOT IN ('01', '02')");
+    return "SELECT SUM(erad_amt) FROM emp_eradat "
+           "WHERE emp_num = ?1 AND month = ?2 AND year = ?3 AND erad_code NOT IN ('01', '02')";
 }
 
-QString findExempt()
+const char *findExempt()
 {
-    return QStringLiteral("SELECT exempt FROM emp_sal WHERE emp_num = ? AND month = ? AND year = ?");
+    return "SELECT exempt FROM emp_sal WHERE emp_num = ?1 AND month = ?2 AND year = ?3";
 }
 
-QString findSlices()
+const char *findSlices()
 {
-    return QStringLiteral("SELECT slice1_amt, slice2_amt FROM slices WHERE emp_num = ? AND month = ? AND year = ?");
+    return "SELECT slice1_amt, slice2_amt FROM slices WHERE emp_num = ?1 AND month = ?2 AND year = ?3";
 }
 
 // Columns by position: emp_num, month, year, slice1_amt, slice2_amt.
-QString insertSlices()
+const char *insertSlices()
 {
-    return QStringLiteral("INSERT INTO slices VALUES (?, ?, ?, ?, ?)");
+    return "INSERT INTO slices VALUES (?1, ?2, ?3, ?4, ?5)";
 }
 
-QString updateSlices()
+const char *updateSlices()
 {
-    return QStringLiteral("UPDATE slices SET slice1_amt = ?, slice2_amt = ? WHERE emp_num = ? AND month = ? AND year = ?");
+    return "UPDATE slices SET slice1_amt = ?4, slice2_amt = ?5 WHERE emp_num = ?1 AND month = ?2 AND year = ?3";
 }
 
-QString updateTax()
+const char *updateTax()
 {
-    return QStringLiteral("UPDATE emp_sal SET tax = ? WHERE emp_num = ? AND month = ? AND year = ?");
+    return "UPDATE emp_sal SET tax = ?4 WHERE emp_num = ?1 AND month = ?2 AND year = ?3";
 }
 
-QString updateExemptAndTax()
+const char *updateExemptAndTax()
 {
-    return QStringLiteral("UPDATE emp_sal SET exempt = ?, tax = ? WHERE emp_num = ? AND month = ? AND year = ?");
+    return "UPDATE emp_sal SET exempt = ?4, tax = ?5 WHERE emp_num = ?1 AND month = ?2 AND year = ?3";
 }
+
+// ---------------------------------------------------------------- the engine
+
+// The run sends its statements straight to SQLite on the handle of the
+// connection: per statement, Qt's SQL layer (values wrapped in QVariant, texts
+// converted to UTF-16 and back, result sets described) costs more than the
+// key look-up itself. The transaction stays with the connection's guard.
+sqlite3 *engine(const db::Connection &c)
+{
+    const QVariant h = c.handle().driver()->handle();
+    sqlite3 *const s = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
+    if (!s)
+        throw db::Error(QStringLiteral("SQLite"), QStringLiteral("The connection does not run on SQLite."));
+    return s;
+}
+
+db::Error engineError(sqlite3 *db)
+{
+    return db::Error(QStringLiteral("SQLite"), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// One statement of the run: prepared once, bound, stepped and reset for each
+// employee, finalized with the run. Texts are bound without a copy; they live
+// until the statement has been stepped.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_s, nullptr) != SQLITE_OK)
+            throw engineError(db);
+    }
+    ~Statement() { sqlite3_finalize(m_s); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int i, std::string_view text)
+    {
+        sqlite3_bind_text(m_s, i, text.data(), int(text.size()), SQLITE_STATIC);
+        return *this;
+    }
+    Statement &bind(int i, const fmt::FixedText &amount) { return bind(i, std::string_view(amount.text, amount.size)); }
+
+    // The statement's three key values: employee, month, year.
+    Statement &key(std::string_view employee, std::string_view month, std::string_view year)
+    {
+        return bind(1, employee).bind(2, month).bind(3, year);
+    }
+
+    // Steps once: true on a row, false at the end. A failure is thrown with the
+    // engine's message and leaves the statement reset.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_s);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        const db::Error e = engineError(m_db);
+        sqlite3_reset(m_s);
+        throw e;
+    }
+    // A write: stepped to its end and reset.
+    void execute()
+    {
+        step();
+        sqlite3_reset(m_s);
+    }
+    void reset() { sqlite3_reset(m_s); }
+
+    // A field read as the rowsets of the connection read it: null as 0 (or an
+    // empty text), a text through the amount reading of the fields.
+    double number(int column) const
+    {
+        switch (sqlite3_column_type(m_s, column)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_s, column);
+        default:
+            return fmt::number(QString::fromUtf8(text(column)));
+        }
+    }
+    std::string_view text(int column) const
+    {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_s, column));
+        return t ? std::string_view(t, size_t(sqlite3_column_bytes(m_s, column))) : std::string_view();
+    }
+    QString qtext(int column) const
+    {
+        if (sqlite3_column_type(m_s, column) == SQLITE_FLOAT)
+            return fmt::plainDecimal(sqlite3_column_double(m_s, column));
+        const std::string_view t = text(column);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_s = nullptr;
+};
 
 // ---------------------------------------------------------------- the run
 
 // One selected monthly record, read in full before anything is written.
 struct MonthRow {
-    QString employee;
-    QString kind;
+    std::string employee;
+    bool flatRate = false;
     double deductions = 0;
     double paid = 0;
     double profitShare = 0;
 };
 
-std::vector<MonthRow> readMonth(db::Connection &c, const QString &month, const QString &year)
+std::vector<MonthRow> readMonth(sqlite3 *db, std::string_view month, std::string_view year)
 {
     std::vector<MonthRow> rows;
-    for (db::Rowset r = c.query(selectMonth(), {year, month}); !r.atEnd(); r.next())
-        rows.push_back({r.text(0), r.text(1), r.number(2), r.number(3), r.number(4)});
+    Statement select(db, selectMonth());
+    select.bind(1, year).bind(2, month);
+    while (select.step())
+        rows.push_back({std::string(select.text(0)), takesFlatRate(select.qtext(1)), select.number(2),
+                        select.number(3), select.number(4)});
     return rows;
+}
+
+std::string keyText(const QString &key)
+{
+    return key.toStdString();
 }
 
 class Run {
 public:
-    Run(db::Connection &c, int month, int year)
-        : m_month(fmt::twoDigits(month)), m_previousMonth(month > 1 ? fmt::twoDigits(month - 1) : QString()),
-          m_year(fmt::fourDigits(year)), m_sumRevenue(c.prepare(sumRevenue())), m_findExempt(c.prepare(findExempt())),
-          m_findSlices(c.prepare(findSlices())), m_insertSlices(c.prepare(insertSlices())),
-          m_updateSlices(c.prepare(updateSlices())), m_updateTax(c.prepare(updateTax())),
-          m_updateExemptAndTax(c.prepare(updateExemptAndTax())), m_c(c)
+    Run(db::Connection &c, sqlite3 *db, int month, int year)
+        : m_month(keyText(fmt::twoDigits(month))),
+          m_previousMonth(month > 1 ? keyText(fmt::twoDigits(month - 1)) : std::string()),
+          m_year(keyText(fmt::fourDigits(year))), m_sumRevenue(db, sumRevenue()), m_findExempt(db, findExempt()),
+          m_findSlices(db, findSlices()), m_insertSlices(db, insertSlices()), m_updateSlices(db, updateSlices()),
+          m_updateTax(db, updateTax()), m_updateExemptAndTax(db, updateExemptAndTax()), m_c(c)
     {
     }
 
@@ -102,13 +217,13 @@ public:
 private:
     void compute(const MonthRow &row)
     {
-        const QString &e = row.employee;
-        db::Rowset r = m_sumRevenue.query({e, m_month, m_year});
-        const double revenue = r.number(0);
-        r.close();
+        const std::string_view e = row.employee;
+        m_sumRevenue.key(e, m_month, m_year).step();
+        const double revenue = m_sumRevenue.number(0);
+        m_sumRevenue.reset();
 
-        if (takesFlatRate(row.kind)) {
-            m_updateTax.execute({fmt::amount00(flatRateTax(revenue)), e, m_month, m_year});
+        if (row.flatRate) {
+            m_updateTax.key(e, m_month, m_year).bind(4, fmt::fixedText(flatRateTax(revenue), 2, 2)).execute();
             return;
         }
 
@@ -118,40 +233,40 @@ private:
         in.paid = row.paid;
         in.generalExemption = kGeneralExemption;
         in.profitShare = row.profitShare;
-        if (!m_previousMonth.isEmpty()) {
+        if (!m_previousMonth.empty()) {
             // A missing previous record carries nothing in.
-            r = m_findExempt.query({e, m_previousMonth, m_year});
-            in.carriedIn = r.number(0);
-            r.close();
-            r = m_findSlices.query({e, m_previousMonth, m_year});
-            in.room1 = r.number(0);
-            in.room2 = r.number(1);
-            r.close();
+            if (m_findExempt.key(e, m_previousMonth, m_year).step())
+                in.carriedIn = m_findExempt.number(0);
+            m_findExempt.reset();
+            if (m_findSlices.key(e, m_previousMonth, m_year).step()) {
+                in.room1 = m_findSlices.number(0);
+                in.room2 = m_findSlices.number(1);
+            }
+            m_findSlices.reset();
         }
         const MonthResult out = computeMonth(in);
 
-        r = m_findSlices.query({e, m_month, m_year});
-        const bool exists = !r.atEnd();
-        r.close();
-        const QString room1 = fmt::amount0(out.room1);
-        const QString room2 = fmt::amount00(out.room2);
-        if (exists)
-            m_updateSlices.execute({room1, room2, e, m_month, m_year});
-        else
-            m_insertSlices.execute({e, m_month, m_year, room1, room2});
-        m_updateExemptAndTax.execute({fmt::amount00(out.carriedOut), fmt::amount00(out.tax), e, m_month, m_year});
+        const bool exists = m_findSlices.key(e, m_month, m_year).step();
+        m_findSlices.reset();
+        const fmt::FixedText room1 = fmt::fixedText(out.room1, 1, 2); // "0.00"
+        const fmt::FixedText room2 = fmt::fixedText(out.room2, 2, 2); // "00.00"
+        (exists ? m_updateSlices : m_insertSlices).key(e, m_month, m_year).bind(4, room1).bind(5, room2).execute();
+        m_updateExemptAndTax.key(e, m_month, m_year)
+            .bind(4, fmt::fixedText(out.carriedOut, 2, 2))
+            .bind(5, fmt::fixedText(out.tax, 2, 2))
+            .execute();
     }
 
-    const QString m_month;
-    const QString m_previousMonth; // empty in January
-    const QString m_year;
-    db::Statement m_sumRevenue;
-    db::Statement m_findExempt;
-    db::Statement m_findSlices;
-    db::Statement m_insertSlices;
-    db::Statement m_updateSlices;
-    db::Statement m_updateTax;
-    db::Statement m_updateExemptAndTax;
+    const std::string m_month;
+    const std::string m_previousMonth; // empty in January
+    const std::string m_year;
+    Statement m_sumRevenue;
+    Statement m_findExempt;
+    Statement m_findSlices;
+    Statement m_insertSlices;
+    Statement m_updateSlices;
+    Statement m_updateTax;
+    Statement m_updateExemptAndTax;
     db::Connection &m_c;
 };
 
@@ -167,16 +282,18 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
     BatchResult result;
     try {
         db::Transaction run(c);
-        const std::vector<MonthRow> rows = readMonth(c, fmt::twoDigits(month), fmt::fourDigits(year));
+        sqlite3 *const db = engine(c);
+        const std::vector<MonthRow> rows =
+            readMonth(db, keyText(fmt::twoDigits(month)), keyText(fmt::fourDigits(year)));
         result.selected = int(rows.size());
         if (progress)
             progress(0, result.selected);
-        Run compute(c, month, year);
+        Run compute(c, db, month, year);
         for (const MonthRow &row : rows) {
             try {
                 compute.employee(row);
             } catch (const db::Error &e) {
-                result.failure = BatchFailure{row.employee, e};
+                result.failure = BatchFailure{QString::fromStdString(row.employee), e};
                 break;
             }
             ++result.computed;
