@@ -1,144 +1,158 @@
-// Times the employer batch run on a generated employer of N employees with a
-// year of employer-level months, against a plain loop of prepared QSqlQuery
-// statements that makes the same reads and writes in one transaction.
+// Times the employer batch run against its yardstick, a loop on SQLite's C
+// interface that makes the same reads and writes (reference_loop.h), on a
+// generated employer.
 //
-//   bench_batch [N ...]        (default: 20000)
+//   bench_batch [N ...]                       (default: 20000 100000)
+//   bench_batch --generate N MONTHS FILE      writes a generated employer
 //
-// For each N: the median seconds per month of both, and their ratio. With
-// two or more N, the growth of the batch from the first N to the last.
-// Goals: ratio at most 1.3 at N = 20000; growth from 20000 to 100000 at most
-// 5.5-fold.
+// For each N, a year of N employees on two copies of one file: the months run
+// one after another, the batch on one copy and the loop on the other, turn
+// about (which of the two goes first alternates). Printed: the medians of the
+// seconds per month, the median of the twelve paired ratios, and the check
+// that both copies hold the same rows afterwards. With two or more N, the
+// growth of the batch from the first N to the last. At the first N, whole
+// processes: `varneth-cli compute` against `bench_reference` on the third
+// month of a three-month file, turn about, each on a fresh copy.
+//
+// Goals: at 20000 the batch at most 1.3 x the loop (median of the paired
+// runs); from 20000 to 100000 the batch grows at most 5.2-fold; at 20000
+// `varneth-cli compute` at most 1.4 x the loop's whole process.
 
+#include "data/amounts.h"
 #include "data/connection.h"
-#include "data/formats.h"
 #include "data/schema.h"
+#include "reference_loop.h"
 #include "tax/batch.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QUrl>
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
 const int kYear = 2008;
 
-QTextStream &out()
+[[noreturn]] void die(const std::string &what)
 {
-    static QTextStream s(stdout);
-    return s;
-}
-
-[[noreturn]] void die(const QString &what, const QSqlError &e)
-{
-    out() << "bench_batch: " << what << ": " << e.text() << Qt::endl;
+    std::printf("bench_batch: %s\n", what.c_str());
     std::exit(1);
 }
 
-void exec(QSqlQuery &q)
+sqlite3 *openFile(const QString &path)
 {
-    if (!q.exec())
-        die(q.lastQuery(), q.lastError());
-}
-
-QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        die(sql, q.lastError());
-    return q;
-}
-
-QSqlDatabase openPlain(const QString &name, const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db.open())
-        die(path, db.lastError());
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        die(path.toStdString() + ": " + sqlite3_errmsg(db));
+    sqlite3_busy_timeout(db, 2000);
     return db;
 }
 
-void closePlain(const QString &name)
+void exec(sqlite3 *db, const char *sql)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        die(std::string(sql) + ": " + sqlite3_errmsg(db));
 }
 
-QString money(double v)
+// An insert statement of the generator, its values bound as texts.
+class Insert {
+public:
+    Insert(sqlite3 *db, const char *sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_s, nullptr) != SQLITE_OK)
+            die(std::string(sql) + ": " + sqlite3_errmsg(db));
+    }
+    ~Insert() { sqlite3_finalize(m_s); }
+    Insert &operator<<(const std::string &text)
+    {
+        sqlite3_bind_text(m_s, ++m_i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    void run()
+    {
+        if (sqlite3_step(m_s) != SQLITE_DONE)
+            die(std::string("insert: ") + sqlite3_errmsg(m_db));
+        sqlite3_reset(m_s);
+        m_i = 0;
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_s = nullptr;
+    int m_i = 0;
+};
+
+std::string digits(int value, int width)
 {
-    return QString::number(v, 'f', 2);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    return buf;
+}
+
+std::string amount(double value)
+{
+    return fmt::fixedText(value, 2, 2).text; // "00.00"
 }
 
 // ---------------------------------------------------------------- the employer
 
 // N employees, numbered 00000 to N-1, of mixed kinds (one in five at the flat
-// rate), each with twelve employer-level monthly records (one employee in 50
-// misses May), three or four revenue items a month (01 and 02 among them)
-// and one or two deduction items.
-void generate(const QString &path, int n)
+// rate), each with employer-level monthly records for the first `months`
+// months (one employee in 50 misses May), three or four revenue items a month
+// (01 and 02 among them), one or two deduction items, some amounts paid to
+// private funds and some profit shares.
+void generate(const QString &path, int n, int months)
 {
-    if (!db::schema::install(path)) {
-        out() << "bench_batch: " << path << " exists" << Qt::endl;
-        std::exit(1);
-    }
-    const QString name = QStringLiteral("generate");
+    if (!db::schema::install(path))
+        die(path.toStdString() + " exists");
+    sqlite3 *db = openFile(path);
+    exec(db, "BEGIN");
     {
-        QSqlDatabase db = openPlain(name, path);
-        QSqlQuery(db).exec(QStringLiteral("BEGIN"));
-        QSqlQuery emp = prepared(db, QStringLiteral("INSERT INTO employees (emp_num, emp_name, sector, emp_status, "
-                                                    "basic_insureance_percent, var_insureance_percent, basic_sal) "
-                                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery sal = prepared(db, QStringLiteral("INSERT INTO emp_sal (emp_num, month, year, carenccy, erad_totl, "
-                                                    "este_tot, actual_payed, profit_share, free_section, basic_sal) "
-                                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery erad = prepared(db, QStringLiteral("INSERT INTO emp_eradat VALUES (?, ?, ?, ?, ?)"));
-        QSqlQuery este = prepared(db, QStringLiteral("INSERT INTO emp_esteqaa VALUES (?, ?, ?, ?, ?)"));
+        Insert emp(db, "INSERT INTO employees (emp_num, emp_name, sector, emp_status, basic_insureance_percent, "
+                       "var_insureance_percent, basic_sal) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        Insert sal(db, "INSERT INTO emp_sal (emp_num, month, year, carenccy, erad_totl, este_tot, actual_payed, "
+                       "profit_share, free_section, basic_sal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Insert erad(db, "INSERT INTO emp_eradat VALUES (?, ?, ?, ?, ?)");
+        Insert este(db, "INSERT INTO emp_esteqaa VALUES (?, ?, ?, ?, ?)");
         static const char *kinds = "1102141315";
         std::mt19937 rnd(12345);
         std::vector<double> basic(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             basic[size_t(i)] = 800 + double(rnd() % 500000) / 100;
-            emp.addBindValue(fmt::fiveDigits(i));
-            emp.addBindValue(QStringLiteral("Employee %1").arg(i));
-            emp.addBindValue(QString::number(i % 3));
-            emp.addBindValue(QString(QLatin1Char(kinds[i % 10])));
-            emp.addBindValue(QStringLiteral("14"));
-            emp.addBindValue(QStringLiteral("11"));
-            emp.addBindValue(fmt::amount00(basic[size_t(i)]));
-            exec(emp);
+            emp << digits(i, 5) << "Employee " + std::to_string(i) << std::to_string(i % 3)
+                << std::string(1, kinds[i % 10]) << "14" << "11" << amount(basic[size_t(i)]);
+            emp.run();
         }
         // Month by month, as an employer enters them.
-        for (int m = 1; m <= 12; ++m) {
-            const QString mm = fmt::twoDigits(m), yy = fmt::fourDigits(kYear);
+        const std::string yy = digits(kYear, 4);
+        for (int m = 1; m <= months; ++m) {
+            const std::string mm = digits(m, 2);
             for (int i = 0; i < n; ++i) {
                 if (m == 5 && i % 50 == 7)
                     continue;
-                const QString e = fmt::fiveDigits(i);
+                const std::string e = digits(i, 5);
                 const double b = basic[size_t(i)];
                 const double incentive = double(rnd() % 200000) / 100;
-                auto item = [&](QSqlQuery &q, const char *code, double amount) {
-                    q.addBindValue(e);
-                    q.addBindValue(mm);
-                    q.addBindValue(yy);
-                    q.addBindValue(QString::fromLatin1(code));
-                    q.addBindValue(fmt::amount00(amount));
-                    exec(q);
+                auto item = [&](Insert &q, const char *code, double value) {
+                    q << e << mm << yy << code << amount(value);
+                    q.run();
                 };
                 item(erad, "00", b);
                 item(erad, "03", incentive);
@@ -155,133 +169,43 @@ void generate(const QString &path, int n)
                 }
                 const double paid = i % 4 == 0 ? double(rnd() % 60000) / 100 : 0;
                 const double profit = i % 25 == 0 ? 100 : 0;
-                for (const QVariant &v : QVariantList{e, mm, yy, QStringLiteral("0"), fmt::amount00(b + incentive + 150),
-                                                      fmt::amount00(deductions), fmt::amount00(paid),
-                                                      fmt::amount00(profit), QStringLiteral("416.66"), fmt::amount00(b)})
-                    sal.addBindValue(v);
-                exec(sal);
+                sal << e << mm << yy << "0" << amount(b + incentive + 150) << amount(deductions) << amount(paid)
+                    << amount(profit) << "416.66" << amount(b);
+                sal.run();
             }
         }
-        QSqlQuery commit(db);
-        if (!commit.exec(QStringLiteral("COMMIT")))
-            die(QStringLiteral("COMMIT"), commit.lastError());
     }
-    closePlain(name);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
 }
 
-// ---------------------------------------------------------------- the plain loop
+// ---------------------------------------------------------------- the runs
 
-// The same selection, look-ups and writes as the batch run, with the month's
-// rules written out inline and amounts written with QString::number.
-void plainMonth(const QSqlDatabase &db, int m)
+using Clock = std::chrono::steady_clock;
+
+// Wall and processor seconds of one run.
+struct Time {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds(const rusage &u)
 {
-    const QString mm = fmt::twoDigits(m), pm = fmt::twoDigits(m - 1), yy = fmt::fourDigits(kYear);
-    QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    QSqlQuery sel = prepared(db, QStringLiteral("SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share "
-                                                "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
-                                                "WHERE s.year = ? AND s.month = ? ORDER BY s.emp_num"));
-    QSqlQuery sum = prepared(db, QStringLiteral("SELECT SUM(erad_amt) FROM emp_eradat WHERE emp_num = ? AND month = ? "
-                                                "AND year = ? AND erad_code NOT IN ('01', '02')"));
-    QSqlQuery exempt = prepared(db, QStringLiteral("SELECT exempt FROM emp_sal WHERE emp_num = ? AND month = ? AND year = ?"));
-    QSqlQuery slices = prepared(db, QStringLiteral("SELECT slice1_amt, slice2_amt FROM slices "
-                                                   "WHERE emp_num = ? AND month = ? AND year = ?"));
-    QSqlQuery insSlices = prepared(db, QStringLiteral("INSERT INTO slices VALUES (?, ?, ?, ?, ?)"));
-    QSqlQuery updSlices = prepared(db, QStringLiteral("UPDATE slices SET slice1_amt = ?, slice2_amt = ? "
-                                                      "WHERE emp_num = ? AND month = ? AND year = ?"));
-    QSqlQuery updTax = prepared(db, QStringLiteral("UPDATE emp_sal SET tax = ? WHERE emp_num = ? AND month = ? AND year = ?"));
-    QSqlQuery updMonth = prepared(db, QStringLiteral("UPDATE emp_sal SET exempt = ?, tax = ? "
-                                                     "WHERE emp_num = ? AND month = ? AND year = ?"));
-    auto key = [&](QSqlQuery &q, int from, const QString &e, const QString &month) {
-        q.bindValue(from, e);
-        q.bindValue(from + 1, month);
-        q.bindValue(from + 2, yy);
-    };
-    sel.bindValue(0, yy);
-    sel.bindValue(1, mm);
-    exec(sel);
-    while (sel.next()) {
-        const QString e = sel.value(0).toString();
-        const QString kind = sel.value(1).toString();
-        key(sum, 0, e, mm);
-        exec(sum);
-        const double r = sum.next() ? sum.value(0).toDouble() : 0;
-        sum.finish();
-        if (kind != QLatin1String("0") && kind != QLatin1String("1") && kind != QLatin1String("2")) {
-            updTax.bindValue(0, money(0.1 * r));
-            key(updTax, 1, e, mm);
-            exec(updTax);
-            continue;
-        }
-        const double d = sel.value(2).toDouble(), p = sel.value(3).toDouble(), s = sel.value(4).toDouble();
-        double ein = 0, r1 = 0, r2 = 0;
-        if (m > 1) {
-            key(exempt, 0, e, pm);
-            exec(exempt);
-            if (exempt.next())
-                ein = exempt.value(0).toDouble();
-            exempt.finish();
-            key(slices, 0, e, pm);
-            exec(slices);
-            if (slices.next()) {
-                r1 = slices.value(0).toDouble();
-                r2 = slices.value(1).toDouble();
-            }
-            slices.finish();
-        }
-        const double net = r - d;
-        const double a = std::max(0.15 * net, 250.0);
-        const double b = net - (a > p ? p : a);
-        double t = b - (416.66 + s + ein), eout = 0;
-        if (t <= 0) {
-            eout = -t;
-            t = 0;
-        }
-        double tax, n1 = 0, n2 = 0;
-        const double g = t - 1250;
-        if (t <= 1250) {
-            tax = 0.1 * t;
-            n1 = 1250 + r1 - t;
-            n2 = r2 + 1666.66;
-        } else if (t <= 2916.66 ? g < r1 : g <= r1) {
-            tax = 125 + 0.1 * g;
-            n1 = r1 - g;
-            n2 = r2 + 1666.66;
-        } else {
-            const double h = g - r1, w = r2 + 1666.66;
-            if (h <= w) {
-                tax = 125 + 0.1 * r1 + 0.15 * h;
-                n2 = w - h;
-            } else {
-                tax = 125 + 0.1 * r1 + 0.15 * w + 0.2 * (h - w);
-            }
-        }
-        key(slices, 0, e, mm);
-        exec(slices);
-        const bool found = slices.next();
-        slices.finish();
-        if (found) {
-            updSlices.bindValue(0, money(n1));
-            updSlices.bindValue(1, money(n2));
-            key(updSlices, 2, e, mm);
-            exec(updSlices);
-        } else {
-            key(insSlices, 0, e, mm);
-            insSlices.bindValue(3, money(n1));
-            insSlices.bindValue(4, money(n2));
-            exec(insSlices);
-        }
-        updMonth.bindValue(0, money(eout));
-        updMonth.bindValue(1, money(tax));
-        key(updMonth, 2, e, mm);
-        exec(updMonth);
-    }
-    sel.finish();
-    QSqlQuery commit(db);
-    if (!commit.exec(QStringLiteral("COMMIT")))
-        die(QStringLiteral("COMMIT"), commit.lastError());
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// ---------------------------------------------------------------- timing
+// Times a piece of work done in this process.
+template <typename Work>
+Time timed(Work work)
+{
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const Clock::time_point t = Clock::now();
+    work();
+    const double wall = std::chrono::duration<double>(Clock::now() - t).count();
+    getrusage(RUSAGE_SELF, &after);
+    return {wall, cpuSeconds(after) - cpuSeconds(before)};
+}
 
 double median(std::vector<double> v)
 {
@@ -290,86 +214,267 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[k] : (v[k - 1] + v[k]) / 2;
 }
 
-struct Figures {
-    double batch = 0; // median seconds per month
-    double plain = 0;
+// Medians of a series of paired runs (a against b).
+struct Pairs {
+    std::vector<Time> a, b;
+
+    double wallA() const { return median(pick(a, &Time::wall)); }
+    double wallB() const { return median(pick(b, &Time::wall)); }
+    double cpuA() const { return median(pick(a, &Time::cpu)); }
+    double cpuB() const { return median(pick(b, &Time::cpu)); }
+    // The median of the paired ratios a / b.
+    double ratio(double Time::*of = &Time::wall) const
+    {
+        std::vector<double> r;
+        for (size_t i = 0; i < a.size(); ++i)
+            r.push_back(a[i].*of / b[i].*of);
+        return median(r);
+    }
+
+private:
+    static std::vector<double> pick(const std::vector<Time> &v, double Time::*of)
+    {
+        std::vector<double> out;
+        for (const Time &t : v)
+            out.push_back(t.*of);
+        return out;
+    }
 };
 
-// The year's stored tax and bracket room, to see that both did the same work.
-QString totals(const QString &path)
+const char *verdict(double value, double goal)
 {
-    const QString name = QStringLiteral("totals");
-    QString s;
-    {
-        QSqlDatabase db = openPlain(name, path);
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT (SELECT COUNT(tax) FROM emp_sal), (SELECT TOTAL(tax) FROM emp_sal), "
-                              "(SELECT COUNT(*) FROM slices), (SELECT TOTAL(slice2_amt) FROM slices)"));
-        q.next();
-        s = QStringLiteral("%1 taxes summing %2, %3 slices rows with second room %4")
-                .arg(q.value(0).toLongLong())
-                .arg(q.value(1).toDouble(), 0, 'f', 2)
-                .arg(q.value(2).toLongLong())
-                .arg(q.value(3).toDouble(), 0, 'f', 2);
-    }
-    closePlain(name);
-    return s;
+    return value <= goal ? "met" : "NOT MET";
 }
 
-Figures measure(int n, const QString &folder)
+Time batchMonth(db::Connection &c, int m)
 {
-    const QString base = folder + QStringLiteral("/employer-%1.mdb").arg(n);
-    const QString batchPath = folder + QStringLiteral("/batch-%1.mdb").arg(n);
-    const QString plainPath = folder + QStringLiteral("/plain-%1.mdb").arg(n);
-    QElapsedTimer t;
-    t.start();
-    generate(base, n);
-    QFile::copy(base, batchPath);
-    QFile::copy(base, plainPath);
-    QFile::remove(base);
-    out() << "N = " << n << ": generated " << 12 * n << " monthly records in " << t.elapsed() / 1000.0 << " s"
-          << Qt::endl;
+    tax::BatchResult r;
+    const Time t = timed([&] { r = tax::calculate_dist_total_tax(c, m, kYear); });
+    if (!r.ok())
+        die("the batch run failed: " + r.failure->error.description.toStdString());
+    return t;
+}
 
-    std::vector<double> batch, plain;
-    db::Connection c(QStringLiteral("bench"));
-    c.open(batchPath);
-    QSqlDatabase pdb = openPlain(QStringLiteral("plain"), plainPath);
-    // Month by month, the two runs alternating so that both see the same
-    // state of the machine.
-    for (int m = 1; m <= 12; ++m) {
-        t.restart();
-        const tax::BatchResult r = tax::calculate_dist_total_tax(c, m, kYear);
-        batch.push_back(t.nsecsElapsed() / 1e9);
-        if (!r.ok()) {
-            out() << "bench_batch: the run failed: " << r.failure->error.description << Qt::endl;
-            std::exit(1);
+Time loopMonth(sqlite3 *db, int m)
+{
+    std::string error;
+    long n = 0;
+    const Time t = timed([&] { n = referenceMonth(db, m, kYear, error); });
+    if (n < 0)
+        die("the reference loop failed: " + error);
+    return t;
+}
+
+// The whole rows of the tables both runs write, compared between two files:
+// the rows of either that the other lacks (values and their storage classes
+// compared as stored).
+long long differingRows(const QString &a, const QString &b)
+{
+    sqlite3 *db = openFile(a);
+    sqlite3_stmt *s = nullptr;
+    const QByteArray other = b.toUtf8();
+    sqlite3_prepare_v2(db, "ATTACH ?1 AS other", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, other.constData(), -1, SQLITE_STATIC);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        die(std::string("attach: ") + sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    long long n = 0;
+    for (const char *table : {"emp_sal", "slices"}) {
+        const std::string t = table;
+        for (const auto &[x, y] : {std::pair{"main", "other"}, std::pair{"other", "main"}}) {
+            const std::string sql = "SELECT COUNT(*) FROM (SELECT * FROM " + std::string(x) + "." + t +
+                                    " EXCEPT SELECT * FROM " + std::string(y) + "." + t + ")";
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW)
+                die(sql + ": " + sqlite3_errmsg(db));
+            n += sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
         }
-        t.restart();
-        plainMonth(pdb, m);
-        plain.push_back(t.nsecsElapsed() / 1e9);
-        out() << QStringLiteral("  month %1: batch %2 s, plain loop %3 s (%4 employees)")
-                     .arg(fmt::twoDigits(m))
-                     .arg(batch.back(), 0, 'f', 3)
-                     .arg(plain.back(), 0, 'f', 3)
-                     .arg(r.computed)
-              << Qt::endl;
     }
-    pdb = QSqlDatabase();
-    closePlain(QStringLiteral("plain"));
-    c.close();
-    out() << "  batch:      " << totals(batchPath) << Qt::endl;
-    out() << "  plain loop: " << totals(plainPath) << Qt::endl;
-    QFile::remove(batchPath);
-    QFile::remove(plainPath);
+    sqlite3_close(db);
+    return n;
+}
 
-    Figures f{median(batch), median(plain)};
-    out() << QStringLiteral("N = %1: median per month: batch %2 s, plain loop %3 s, ratio %4 (goal at most 1.3)")
-                 .arg(n)
-                 .arg(f.batch, 0, 'f', 3)
-                 .arg(f.plain, 0, 'f', 3)
-                 .arg(f.batch / f.plain, 0, 'f', 2)
-          << Qt::endl;
-    return f;
+long long count(const QString &path, const char *sql)
+{
+    sqlite3 *db = openFile(path);
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW)
+        die(std::string(sql) + ": " + sqlite3_errmsg(db));
+    const long long n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return n;
+}
+
+void checkSameRows(const QString &batch, const QString &loop)
+{
+    const long long differ = differingRows(batch, loop);
+    std::printf("  check: %s (%lld taxes and %lld bracket rows written)\n",
+                differ == 0 ? "the batch and the loop wrote the same rows" : "THE BATCH AND THE LOOP DIFFER",
+                count(batch, "SELECT COUNT(tax) FROM emp_sal"), count(batch, "SELECT COUNT(*) FROM slices"));
+    if (differ != 0)
+        die(std::to_string(differ) + " rows differ between " + batch.toStdString() + " and " + loop.toStdString());
+}
+
+void copy(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        die("cannot copy " + from.toStdString());
+}
+
+// One employer of N employees, on two copies of its generated year: one for
+// the batch, one for the loop.
+struct Employer {
+    int n = 0;
+    QString batchPath, loopPath;
+    std::unique_ptr<db::Connection> batch;
+    sqlite3 *loop = nullptr;
+    Pairs times; // batch against loop, month by month
+};
+
+void prepare(Employer &e, const QString &folder)
+{
+    const QString base = folder + QStringLiteral("/employer-%1.mdb").arg(e.n);
+    e.batchPath = folder + QStringLiteral("/batch-%1.mdb").arg(e.n);
+    e.loopPath = folder + QStringLiteral("/loop-%1.mdb").arg(e.n);
+    const Clock::time_point t = Clock::now();
+    generate(base, e.n, 12);
+    copy(base, e.batchPath);
+    copy(base, e.loopPath);
+    QFile::remove(base);
+    std::printf("N = %d: generated %d monthly records in %.1f s\n", e.n, 12 * e.n,
+                std::chrono::duration<double>(Clock::now() - t).count());
+    e.batch = std::make_unique<db::Connection>(QStringLiteral("bench-%1").arg(e.n));
+    e.batch->open(e.batchPath);
+    e.loop = openFile(e.loopPath);
+}
+
+// The months of the year one after another; within a month every employer
+// in turn, its batch and its loop in turn, so that all runs of a month see
+// the machine in the same state. Which of the two goes first alternates.
+void runYear(std::vector<Employer> &employers)
+{
+    for (int m = 1; m <= 12; ++m) {
+        for (Employer &e : employers) {
+            Time b, l;
+            if (m % 2) {
+                b = batchMonth(*e.batch, m);
+                l = loopMonth(e.loop, m);
+            } else {
+                l = loopMonth(e.loop, m);
+                b = batchMonth(*e.batch, m);
+            }
+            e.times.a.push_back(b);
+            e.times.b.push_back(l);
+            std::printf("  month %02d, N = %d: batch %.3f s (cpu %.3f), loop %.3f s (cpu %.3f), ratio %.2f\n", m, e.n,
+                        b.wall, b.cpu, l.wall, l.cpu, b.wall / l.wall);
+        }
+    }
+    for (Employer &e : employers) {
+        e.batch.reset();
+        sqlite3_close(e.loop);
+        std::printf("N = %d:\n", e.n);
+        checkSameRows(e.batchPath, e.loopPath);
+        QFile::remove(e.batchPath);
+        QFile::remove(e.loopPath);
+        std::printf("  median per month: batch %.3f s, loop on the C interface %.3f s; median of the 12 paired ratios "
+                    "%.2f%s\n",
+                    e.times.wallA(), e.times.wallB(), e.times.ratio(),
+                    e.n == 20000 ? (std::string(" (goal at most 1.3, ") + verdict(e.times.ratio(), 1.3) + ")").c_str()
+                                 : "");
+        std::printf("  processor time: batch %.3f s, loop %.3f s; median ratio %.2f\n", e.times.cpuA(), e.times.cpuB(),
+                    e.times.ratio(&Time::cpu));
+    }
+}
+
+// Runs a program to its end with its output discarded.
+Time spawn(const char *program, const QString &file, int month)
+{
+    const std::string path = file.toStdString(), m = std::to_string(month), y = std::to_string(kYear);
+    // varneth-cli takes the command first; bench_reference only the file,
+    // the month and the year.
+    const bool cli = program == std::string(VARNETH_CLI);
+    const char *argv[] = {program, "compute", path.c_str(), m.c_str(), y.c_str(), nullptr};
+    char **args = const_cast<char **>(argv);
+    if (!cli) {
+        argv[1] = program;
+        ++args;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const Clock::time_point t = Clock::now();
+    if (posix_spawn(&pid, program, &actions, nullptr, args, environ) != 0)
+        die(std::string("cannot start ") + program);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(Clock::now() - t).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        die(std::string(program) + " failed");
+    return {wall, cpuSeconds(usage)};
+}
+
+// `varneth-cli compute` and `bench_reference` as whole processes on the third
+// month of a three-month file (the first two computed), turn about, each run
+// on a fresh copy.
+void wholeProcess(int n, const QString &folder)
+{
+    const int rounds = 9;
+    const QString base = folder + QStringLiteral("/three-months-%1.mdb").arg(n);
+    const QString cliPath = folder + QStringLiteral("/cli-%1.mdb").arg(n);
+    const QString refPath = folder + QStringLiteral("/reference-%1.mdb").arg(n);
+    generate(base, n, 3);
+    {
+        db::Connection c(QStringLiteral("months"));
+        c.open(base);
+        batchMonth(c, 1);
+        batchMonth(c, 2);
+    }
+    std::printf("N = %d, whole processes, month 03 of a three-month file:\n", n);
+    Pairs times;
+    for (int i = 0; i < rounds; ++i) {
+        copy(base, cliPath);
+        copy(base, refPath);
+        Time c, r;
+        if (i % 2) {
+            r = spawn(BENCH_REFERENCE, refPath, 3);
+            c = spawn(VARNETH_CLI, cliPath, 3);
+        } else {
+            c = spawn(VARNETH_CLI, cliPath, 3);
+            r = spawn(BENCH_REFERENCE, refPath, 3);
+        }
+        times.a.push_back(c);
+        times.b.push_back(r);
+        std::printf("  round %d: varneth-cli compute %.3f s (cpu %.3f), bench_reference %.3f s (cpu %.3f), ratio %.2f\n",
+                    i + 1, c.wall, c.cpu, r.wall, r.cpu, c.wall / r.wall);
+        if (i == 0)
+            checkSameRows(cliPath, refPath);
+    }
+    std::printf("  median: varneth-cli compute %.3f s, bench_reference %.3f s; median of the %d paired ratios %.2f%s\n",
+                times.wallA(), times.wallB(), rounds, times.ratio(),
+                n == 20000 ? (std::string(" (goal at most 1.4, ") + verdict(times.ratio(), 1.4) + ")").c_str() : "");
+    std::printf("  processor time: varneth-cli compute %.3f s, bench_reference %.3f s; median ratio %.2f\n",
+                times.cpuA(), times.cpuB(), times.ratio(&Time::cpu));
+    for (const QString &p : {base, cliPath, refPath})
+        QFile::remove(p);
+}
+
+int usage()
+{
+    std::printf("usage: bench_batch [N ...]   (1 <= N <= 100000; default 20000 100000)\n"
+                "       bench_batch --generate N MONTHS FILE\n");
+    return 2;
+}
+
+bool parse(const QString &text, int low, int high, int &value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= low && value <= high;
 }
 
 } // namespace
@@ -377,30 +482,44 @@ Figures measure(int n, const QString &folder)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (const QString &a : QCoreApplication::arguments().mid(1)) {
-        bool ok = false;
-        const int n = a.toInt(&ok);
-        if (!ok || n < 1 || n > 100000) {
-            out() << "usage: bench_batch [N ...]   (1 <= N <= 100000; default 20000)" << Qt::endl;
-            return 2;
-        }
-        sizes.push_back(n);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (!args.isEmpty() && args[0] == QLatin1String("--generate")) {
+        int n = 0, months = 0;
+        if (args.size() != 4 || !parse(args[1], 1, 100000, n) || !parse(args[2], 1, 12, months))
+            return usage();
+        generate(args[3], n, months);
+        return 0;
     }
-    if (sizes.empty())
-        sizes.push_back(20000);
+    std::vector<Employer> employers;
+    for (const QString &a : args) {
+        Employer e;
+        if (!parse(a, 1, 100000, e.n))
+            return usage();
+        employers.push_back(std::move(e));
+    }
+    if (employers.empty()) {
+        employers.resize(2);
+        employers[0].n = 20000;
+        employers[1].n = 100000;
+    }
 
     QTemporaryDir dir;
-    std::vector<Figures> figures;
-    for (int n : sizes)
-        figures.push_back(measure(n, dir.path()));
-    if (sizes.size() > 1) {
-        out() << QStringLiteral("growth from %1 to %2 employees: batch %3-fold, plain loop %4-fold (goal at most 5.5)")
-                     .arg(sizes.front())
-                     .arg(sizes.back())
-                     .arg(figures.back().batch / figures.front().batch, 0, 'f', 2)
-                     .arg(figures.back().plain / figures.front().plain, 0, 'f', 2)
-              << Qt::endl;
+    for (Employer &e : employers)
+        prepare(e, dir.path());
+    runYear(employers);
+    if (employers.size() > 1) {
+        const Employer &first = employers.front(), &last = employers.back();
+        const double growth = last.times.wallA() / first.times.wallA();
+        std::printf("growth from %d to %d employees: batch %.2f-fold%s, loop %.2f-fold; processor time: batch "
+                    "%.2f-fold, loop %.2f-fold\n",
+                    first.n, last.n, growth,
+                    first.n == 20000 && last.n == 100000
+                        ? (std::string(" (goal at most 5.2, ") + verdict(growth, 5.2) + ")").c_str()
+                        : "",
+                    last.times.wallB() / first.times.wallB(), last.times.cpuA() / first.times.cpuA(),
+                    last.times.cpuB() / first.times.cpuB());
     }
+    wholeProcess(employers.front().n, dir.path());
     return 0;
 }
