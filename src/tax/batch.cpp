@@ -133,6 +133,13 @@ public:
         step();
         sqlite3_reset(m_s);
     }
+    // A write whose failure is only told: true when it ran.
+    bool tryExecute() noexcept
+    {
+        const int rc = sqlite3_step(m_s);
+        sqlite3_reset(m_s);
+        return rc == SQLITE_DONE;
+    }
     void reset() { sqlite3_reset(m_s); }
 
     // A field read as the rowsets of the connection read it: null as 0 (or an
@@ -169,6 +176,13 @@ private:
 
 // ---------------------------------------------------------------- the run
 
+// An employee failed and its writes could not be undone: the run's
+// transaction must end without keeping anything.
+struct RunLost {
+    std::string employee;
+    db::Error error;
+};
+
 // One selected monthly record, read in full before anything is written.
 struct MonthRow {
     std::string employee;
@@ -196,22 +210,31 @@ std::string keyText(const QString &key)
 
 class Run {
 public:
-    Run(db::Connection &c, sqlite3 *db, int month, int year)
+    Run(sqlite3 *db, int month, int year)
         : m_month(keyText(fmt::twoDigits(month))),
           m_previousMonth(month > 1 ? keyText(fmt::twoDigits(month - 1)) : std::string()),
           m_year(keyText(fmt::fourDigits(year))), m_sumRevenue(db, sumRevenue()), m_findExempt(db, findExempt()),
           m_findSlices(db, findSlices()), m_insertSlices(db, insertSlices()), m_updateSlices(db, updateSlices()),
-          m_updateTax(db, updateTax()), m_updateExemptAndTax(db, updateExemptAndTax()), m_c(c)
+          m_updateTax(db, updateTax()), m_updateExemptAndTax(db, updateExemptAndTax()),
+          m_savepoint(db, "SAVEPOINT employee"), m_rollbackTo(db, "ROLLBACK TO employee"),
+          m_release(db, "RELEASE employee")
     {
     }
 
-    // One employee inside a savepoint of its own: its writes are undone when
-    // it fails, and the error goes on to the caller.
+    // One employee inside a savepoint of its own: when it fails, its writes
+    // are undone and the error goes on to the caller. When they cannot be
+    // undone, the run itself fails (RunLost) so that none of it is kept.
     void employee(const MonthRow &row)
     {
-        db::Transaction one(m_c);
-        compute(row);
-        one.commit();
+        m_savepoint.execute();
+        try {
+            compute(row);
+            m_release.execute();
+        } catch (const db::Error &e) {
+            if (!m_rollbackTo.tryExecute() || !m_release.tryExecute())
+                throw RunLost{row.employee, e};
+            throw;
+        }
     }
 
 private:
@@ -267,7 +290,12 @@ private:
     Statement m_updateSlices;
     Statement m_updateTax;
     Statement m_updateExemptAndTax;
-    db::Connection &m_c;
+    // The employee's savepoint, inside the run's transaction. It goes to the
+    // engine directly like the other statements: through the connection's
+    // guard it would cost as much as the employee's look-ups.
+    Statement m_savepoint;
+    Statement m_rollbackTo;
+    Statement m_release;
 };
 
 } // namespace
@@ -288,7 +316,7 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
         result.selected = int(rows.size());
         if (progress)
             progress(0, result.selected);
-        Run compute(c, db, month, year);
+        Run compute(db, month, year);
         for (const MonthRow &row : rows) {
             try {
                 compute.employee(row);
@@ -306,6 +334,9 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
         // The run itself failed (its start, its selection or its end):
         // nothing of it was kept.
         result.failure = BatchFailure{QString(), e};
+        result.computed = 0;
+    } catch (const RunLost &lost) {
+        result.failure = BatchFailure{QString::fromStdString(lost.employee), lost.error};
         result.computed = 0;
     }
     return result;
