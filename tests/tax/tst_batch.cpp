@@ -87,6 +87,8 @@ private Q_SLOTS:
     void chain();
     void rerunGivesSameResults();
     void emptyMonthWritesNothing();
+    void storedValuesReadAsFields_data();
+    void storedValuesReadAsFields();
     void failureKeepsEarlierEmployees_data();
     void failureKeepsEarlierEmployees();
     void cliRefusesBadUse_data();
@@ -302,6 +304,35 @@ void TstBatch::emptyMonthWritesNothing()
     QCOMPARE(fileHash(m_path), before);
     QCOMPARE(runCli({"compute", m_path, "1", "2009"}).out, QString("computed 0 employees for 01/2009\n"));
     QCOMPARE(fileHash(m_path), before);
+}
+
+// Values the program did not store as numbers are read as the fields read
+// them: empty as 0, "(x)" as -x, a kind by its first digit after blanks.
+void TstBatch::storedValuesReadAsFields_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("tax");
+    // January, revenue 1500 and deductions 333.33: 750.01 above the
+    // exemption, 75.00.
+    QTest::newRow("as stored") << QString() << "75.00";
+    // 1500 - 416.66 = 1083.34.
+    QTest::newRow("deductions empty") << "UPDATE emp_sal SET este_tot = NULL" << "108.33";
+    QTest::newRow("profit share in brackets") << "UPDATE emp_sal SET profit_share = '(100)'" << "85.00";
+    QTest::newRow("kind empty") << "UPDATE employees SET emp_status = NULL" << "75.00";
+    QTest::newRow("kind after a blank") << "UPDATE employees SET emp_status = ' 4'" << "150.00";
+}
+
+void TstBatch::storedValuesReadAsFields()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, tax);
+    fixture::employee(*m_c, "00001", "1");
+    fixture::month(*m_c, "00001", 1, 2008);
+    fixture::revenue(*m_c, "00001", 1, 2008, "03", 1500);
+    if (!change.isEmpty())
+        m_c->execute(change);
+    QVERIFY(tax::calculate_dist_total_tax(*m_c, 1, 2008).ok());
+    QCOMPARE(fmt::amount00(m_c->query("SELECT tax FROM emp_sal").number(0)), tax);
 }
 
 void TstBatch::failureKeepsEarlierEmployees_data()
