@@ -5,14 +5,16 @@
 //   bench_batch [N ...]                       (default: 20000 100000)
 //   bench_batch --generate N MONTHS FILE      writes a generated employer
 //
-// For each N, a year of N employees on two copies of one file: the months run
-// one after another, the batch on one copy and the loop on the other, turn
-// about (which of the two goes first alternates). Printed: the medians of the
-// seconds per month, the median of the twelve paired ratios, and the check
-// that both copies hold the same rows afterwards. With two or more N, the
-// growth of the batch from the first N to the last. At the first N, whole
-// processes: `varneth-cli compute` against `bench_reference` on the third
-// month of a three-month file, turn about, each on a fresh copy.
+// For each N, a year of N employees on two copies of one file, one for the
+// batch and one for the loop. The twelve months run one after another; within
+// a month every N in turn, its batch and its loop in turn (which of the two
+// goes first alternates), so that the runs compared with each other see the
+// machine in the same state. Printed: wall and processor seconds per month,
+// their medians, the median of the twelve paired ratios, the growth from the
+// first N to the last, and the check that both copies hold the same rows.
+// Then, at the first N, whole processes: `varneth-cli compute` against
+// `bench_reference` on the third month of a three-month file, turn about, each
+// on a fresh copy.
 //
 // Goals: at 20000 the batch at most 1.3 x the loop (median of the paired
 // runs); from 20000 to 100000 the batch grows at most 5.2-fold; at 20000
@@ -36,10 +38,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,7 +115,7 @@ std::string amount(double value)
 
 // ---------------------------------------------------------------- the employer
 
-// N employees, numbered 00000 to N-1, of mixed kinds (one in five at the flat
+// N employees, numbered 00000 to N-1, of mixed kinds (three in ten at the flat
 // rate), each with employer-level monthly records for the first `months`
 // months (one employee in 50 misses May), three or four revenue items a month
 // (01 and 02 among them), one or two deduction items, some amounts paid to

@@ -1,12 +1,5 @@
 #include "data/formats.h"
 
-#include "data/amounts.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace fmt {
