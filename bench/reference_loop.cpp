@@ -130,7 +130,7 @@ long referenceMonth(sqlite3 *db, int month, int year, std::string &error)
         if (!ok)
             break;
 
-        if (kind && kind[0] >= '3' && kind[0] <= '6') {
+        if (kind && kind[0] >= '3' && kind[0] <= '6') { // kinds 3 to 6: the flat rate
             s = st[UpdateTax];
             key(s, e, en, mm, yy);
             const fmt::FixedText tax = fmt::fixedText(0.1 * revenue, 2, 2);
