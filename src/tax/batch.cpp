@@ -4,8 +4,6 @@
 #include "data/formats.h"
 #include "tax/rules.h"
 
-#include <QSqlDriver>
-
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -73,14 +71,6 @@ const char *updateExemptAndTax()
 // connection: per statement, Qt's SQL layer (values wrapped in QVariant, texts
 // converted to UTF-16 and back, result sets described) costs more than the
 // key look-up itself. The transaction stays with the connection's guard.
-sqlite3 *engine(const db::Connection &c)
-{
-    const QVariant h = c.handle().driver()->handle();
-    sqlite3 *const s = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
-    if (!s)
-        throw db::Error(QStringLiteral("SQLite"), QStringLiteral("The connection does not run on SQLite."));
-    return s;
-}
 
 db::Error engineError(sqlite3 *db)
 {
@@ -310,7 +300,7 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
     BatchResult result;
     try {
         db::Transaction run(c);
-        sqlite3 *const db = engine(c);
+        auto *const db = static_cast<sqlite3 *>(c.engine());
         const std::vector<MonthRow> rows =
             readMonth(db, keyText(fmt::twoDigits(month)), keyText(fmt::fourDigits(year)));
         result.selected = int(rows.size());
