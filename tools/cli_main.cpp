@@ -1,9 +1,17 @@
 // The engine's commands on a database file, without a window.
 //
 //   varneth-cli compute DATABASE MONTH YEAR
-//       the employer batch run of the month (1 to 12) of the year (four digits)
+//       the employer batch run of the month (1 to 12) of the year (four digits);
+//       before its first write a backup of the file goes into the backups
+//       folder beside it
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output
+//   varneth-cli check DATABASE
+//       the engine's full integrity check of the file: 0 sound, 1 damaged
+//   varneth-cli restore BACKUP DATABASE
+//       puts a sound backup in place of the database file; the replaced file
+//       is kept as a backup first. Refused (1) while the program has the file
+//       open or when the backup is damaged.
 //
 // Exit status: 0 done; 1 the database failed during the run (the engine's
 // message on stderr); 2 bad arguments, or a file that is missing or is not a
@@ -11,6 +19,7 @@
 
 #include "data/connection.h"
 #include "data/formats.h"
+#include "data/safekeeping.h"
 #include "reports/totalscsv.h"
 #include "tax/batch.h"
 
@@ -92,6 +101,9 @@ int compute(const QStringList &args)
     db::Connection c(QStringLiteral("varneth-cli"));
     if (!openDatabase(c, args[0]))
         return BadUse;
+    c.keepBackups([](const QString &folder, const QString &reason) {
+        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
+    });
     const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
     if (const auto &f = r.failure) {
@@ -140,6 +152,54 @@ int totals(const QStringList &args)
     return Done;
 }
 
+// A sound file of the engine with the program's tables: 0; else the status
+// to end with, the reason said.
+int usable(const QString &path)
+{
+    const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Full);
+    if (checkup.health == db::Health::NotDatabase)
+        return refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, checkup.findings));
+    if (checkup.health == db::Health::Damaged) {
+        err() << "varneth-cli: " << path << " is damaged: " << checkup.findings << Qt::endl;
+        return DatabaseFailed;
+    }
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (!openDatabase(c, path))
+        return BadUse;
+    c.close();
+    return Done;
+}
+
+// check DATABASE
+int check(const QStringList &args)
+{
+    if (const int status = usable(args[0]))
+        return status;
+    out() << args[0] << " is sound" << Qt::endl;
+    return Done;
+}
+
+// restore BACKUP DATABASE
+int restore(const QStringList &args)
+{
+    const QString &backup = args[0];
+    const QString &database = args[1];
+    // A damaged or foreign backup is refused before the file is touched.
+    if (const int status = usable(backup))
+        return status;
+    try {
+        const QString kept = db::restoreBackup(backup, database);
+        out() << "restored " << database << " from " << backup;
+        if (!kept.isEmpty())
+            out() << "; the file it replaced is kept as " << kept;
+        out() << Qt::endl;
+        return Done;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: " << database << " was not restored: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
+}
+
 struct Command {
     const char *name;
     const char *arguments;
@@ -150,6 +210,8 @@ struct Command {
 const Command kCommands[] = {
     {"compute", "DATABASE MONTH YEAR", 3, compute},
     {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, totals},
+    {"check", "DATABASE", 1, check},
+    {"restore", "BACKUP DATABASE", 2, restore},
 };
 
 QString usage()
