@@ -98,6 +98,8 @@ private Q_SLOTS:
     void backupCannotBeWritten_data();
     void backupCannotBeWritten();
 
+    void cliComputeKeepsBackups();
+
     void checkFile_data();
     void checkFile();
     void cliCheck_data();
@@ -240,6 +242,27 @@ void TstSafekeeping::backupCannotBeWritten()
         QVERIFY(QDir(folder).isEmpty());
         ::chmod(QFile::encodeName(folder).constData(), 0755);
     }
+}
+
+// Each run of the batch is a run of its own: a backup each; one that cannot
+// be written is said on one line and the run goes on.
+void TstSafekeeping::cliComputeKeepsBackups()
+{
+    const QStringList args{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
+    for (int i = 1; i <= 2; ++i) {
+        const CliRun r = runCli(args);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(db::backups(m_file).size(), i);
+    }
+    QVERIFY(QDir(db::backupFolder(m_file)).removeRecursively());
+    QFile blocker(db::backupFolder(m_file));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const CliRun r = runCli(args);
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.startsWith(QStringLiteral("varneth-cli: no backup could be written to ") + db::backupFolder(m_file)),
+             qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(r.out.startsWith(QStringLiteral("computed 0 employees")));
 }
 
 void TstSafekeeping::checkFile_data()
