@@ -14,10 +14,10 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -92,15 +92,18 @@ int engineCode(const QSqlError &e)
     return e.nativeErrorCode().toInt() & 0xff; // the primary code of an extended one
 }
 
+// ".mdb", or nothing for a file without a suffix.
+QString dotSuffix(const QFileInfo &file)
+{
+    return file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+}
+
 // "varneth-20080214-093012-250.mdb" for "varneth.mdb".
 QRegularExpression backupName(const QFileInfo &database)
 {
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(database.completeBaseName()) +
                               QStringLiteral("-[0-9]{8}-[0-9]{6}-[0-9]{3}") +
-                              QRegularExpression::escape(database.suffix().isEmpty()
-                                                             ? QString()
-                                                             : QLatin1Char('.') + database.suffix()) +
-                              QLatin1Char('$'));
+                              QRegularExpression::escape(dotSuffix(database)) + QLatin1Char('$'));
 }
 
 // A new backup name in the folder, stamped with the time now (one
@@ -109,7 +112,7 @@ QString newBackupPath(const QString &database)
 {
     const QFileInfo fi(database);
     const QDir folder(backupFolder(database));
-    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    const QString suffix = dotSuffix(fi);
     QDateTime at = QDateTime::currentDateTime();
     for (;;) {
         const QString path = folder.filePath(fi.completeBaseName() + QLatin1Char('-') +
@@ -164,6 +167,21 @@ void removeOldBackups(const QString &database)
     }
 }
 
+// A byte-for-byte copy on the disk; nothing is left of a copy that failed.
+void copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    QFile source(from);
+    try {
+        if (!source.copy(to))
+            throw Error(kSystem, source.errorString());
+        syncFile(to);
+    } catch (...) {
+        QFile::remove(to);
+        throw;
+    }
+}
+
 // A byte-for-byte copy of a file into its backups folder (the file may be
 // damaged, so the engine does not read it).
 QString keepCopy(const QString &database)
@@ -171,13 +189,7 @@ QString keepCopy(const QString &database)
     prepareFolder(database);
     const QString path = newBackupPath(database);
     const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile from(database);
-    if (!from.copy(part)) {
-        QFile::remove(part);
-        throw Error(kSystem, from.errorString());
-    }
-    syncFile(part);
+    copyFile(database, part);
     replaceFile(part, path);
     return path;
 }
@@ -243,7 +255,9 @@ Checkup checkFile(const QString &path, CheckDepth depth)
     if (!c.ok())
         return {Health::NotDatabase, engineText(c.error())};
     QSqlQuery &q = c.query();
-    if (!q.exec(depth == CheckDepth::Quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check"))) {
+    const QString pragma = depth == CheckDepth::Quick ? QStringLiteral("PRAGMA quick_check")
+                                                      : QStringLiteral("PRAGMA integrity_check");
+    if (!q.exec(pragma)) {
         const int code = engineCode(q.lastError());
         const bool damaged = code == kSqliteCorrupt || code == kSqliteIoErr;
         return {damaged ? Health::Damaged : Health::NotDatabase, engineText(q.lastError())};
@@ -264,9 +278,11 @@ int lockDatabaseFile(const QString &database)
 {
     const int fd = ::open(local(database).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? -2 : -1;
+        return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
         ::close(fd);
+        errno = err;
         return -1;
     }
     return fd;
@@ -275,8 +291,10 @@ int lockDatabaseFile(const QString &database)
 QString restoreBackup(const QString &backup, const QString &database)
 {
     const int lock = lockDatabaseFile(database);
-    if (lock == -1)
+    if (lock < 0 && errno == EWOULDBLOCK)
         throw Error(kSystem, QStringLiteral("The program has the database file %1 open; end it first.").arg(database));
+    if (lock < 0 && errno != ENOENT)
+        throw systemError();
     // The lock is held until the restored file has taken the name, so the
     // program cannot start on the file in between.
     struct Unlock {
@@ -289,15 +307,9 @@ QString restoreBackup(const QString &backup, const QString &database)
     } unlock{lock};
 
     const QString incoming = database + QStringLiteral(".restoring");
-    QFile::remove(incoming);
-    QFile from(backup);
-    if (!from.copy(incoming)) {
-        QFile::remove(incoming);
-        throw Error(kSystem, from.errorString());
-    }
+    copyFile(backup, incoming);
     QString kept;
     try {
-        syncFile(incoming);
         if (lock >= 0) {
             kept = keepCopy(database);
             const QString journal = database + QStringLiteral("-journal");

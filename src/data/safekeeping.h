@@ -40,8 +40,9 @@ Checkup checkFile(const QString &path, CheckDepth depth);
 
 // Whether a running program holds the database file: it keeps an exclusive
 // flock() on it for the whole run. Returns a descriptor holding that lock for
-// the caller (close it to let go), or -1 when another process holds it. A
-// file that does not exist is held by nobody: -2.
+// the caller (close it to let go), or -1 with errno EWOULDBLOCK when another
+// process holds it, ENOENT when there is no such file, else the reason the
+// file could not be opened.
 int lockDatabaseFile(const QString &database);
 
 // Puts a backup in place of the database file. The file it replaces (when

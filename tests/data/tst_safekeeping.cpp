@@ -4,13 +4,13 @@
 
 #include "data/connection.h"
 #include "data/safekeeping.h"
+#include "support/cli.h"
 #include "support/files.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,25 +36,6 @@ bool hasType(const QString &file, const QString &code)
     const bool found = !c.query(QStringLiteral("SELECT 1 FROM eradat WHERE erad_code = ?"), {code}).atEnd();
     c.close();
     return found;
-}
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VARNETH_CLI), args);
-    CliRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 // What a file is made into before a check or a restore.
@@ -250,14 +231,14 @@ void TstSafekeeping::cliComputeKeepsBackups()
 {
     const QStringList args{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
     for (int i = 1; i <= 2; ++i) {
-        const CliRun r = runCli(args);
+        const testcli::Run r = testcli::run(args);
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(db::backups(m_file).size(), i);
     }
     QVERIFY(QDir(db::backupFolder(m_file)).removeRecursively());
     QFile blocker(db::backupFolder(m_file));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
-    const CliRun r = runCli(args);
+    const testcli::Run r = testcli::run(args);
     QCOMPARE(r.status, 0);
     QVERIFY2(r.err.startsWith(QStringLiteral("varneth-cli: no backup could be written to ") + db::backupFolder(m_file)),
              qPrintable(r.err));
@@ -317,7 +298,7 @@ void TstSafekeeping::cliCheck()
     QStringList args{QStringLiteral("check"), path};
     for (int i = 0; i < extra; ++i)
         args << path;
-    const CliRun r = runCli(args);
+    const testcli::Run r = testcli::run(args);
     QCOMPARE(r.status, status);
     QCOMPARE(hash(path), before);
     if (status == 0)
@@ -376,7 +357,7 @@ void TstSafekeeping::cliRestore()
         program = std::make_unique<testfiles::HeldLock>(target);
         QVERIFY(program->held());
     }
-    const CliRun r = runCli({QStringLiteral("restore"), copy, target});
+    const testcli::Run r = testcli::run({QStringLiteral("restore"), copy, target});
     QVERIFY2(r.status == status, qPrintable(r.err));
     QCOMPARE(hash(copy), backupBefore);
     if (status != 0) {
