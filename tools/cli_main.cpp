@@ -14,7 +14,7 @@
 //       open or when the backup is damaged.
 //
 // Exit status: 0 done; 1 the database failed during the run (the engine's
-// message on stderr); 2 bad arguments, or a file that is missing or is not a
+// message on stderr) or the file is damaged; 2 bad arguments, or a file that is missing or is not a
 // varneth database. Every message is one line.
 
 #include "data/connection.h"
@@ -83,6 +83,15 @@ bool openDatabase(db::Connection &c, const QString &path)
     }
 }
 
+// Says why a file that is not sound cannot be used; returns the status.
+int unsound(const QString &path, const db::Checkup &checkup)
+{
+    if (checkup.health == db::Health::NotDatabase)
+        return refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, checkup.findings));
+    err() << "varneth-cli: " << path << " is damaged: " << checkup.findings << Qt::endl;
+    return DatabaseFailed;
+}
+
 QString employees(int n)
 {
     return QString::number(n) + (n == 1 ? QStringLiteral(" employee") : QStringLiteral(" employees"));
@@ -101,6 +110,10 @@ int compute(const QStringList &args)
     db::Connection c(QStringLiteral("varneth-cli"));
     if (!openDatabase(c, args[0]))
         return BadUse;
+    // A damaged file is not written to (the program refuses it at start too).
+    if (const db::Checkup checkup = db::checkFile(args[0], db::CheckDepth::Quick);
+        checkup.health == db::Health::Damaged)
+        return unsound(args[0], checkup);
     c.keepBackups([](const QString &folder, const QString &reason) {
         err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
     });
@@ -157,12 +170,8 @@ int totals(const QStringList &args)
 int usable(const QString &path)
 {
     const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Full);
-    if (checkup.health == db::Health::NotDatabase)
-        return refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, checkup.findings));
-    if (checkup.health == db::Health::Damaged) {
-        err() << "varneth-cli: " << path << " is damaged: " << checkup.findings << Qt::endl;
-        return DatabaseFailed;
-    }
+    if (checkup.health != db::Health::Sound)
+        return unsound(path, checkup);
     db::Connection c(QStringLiteral("varneth-cli"));
     if (!openDatabase(c, path))
         return BadUse;

@@ -226,7 +226,8 @@ void TstSafekeeping::backupCannotBeWritten()
 }
 
 // Each run of the batch is a run of its own: a backup each; one that cannot
-// be written is said on one line and the run goes on.
+// be written is said on one line and the run goes on. A damaged file is not
+// computed.
 void TstSafekeeping::cliComputeKeepsBackups()
 {
     const QStringList args{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
@@ -244,6 +245,16 @@ void TstSafekeeping::cliComputeKeepsBackups()
              qPrintable(r.err));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
     QVERIFY(r.out.startsWith(QStringLiteral("computed 0 employees")));
+    QVERIFY(blocker.remove());
+
+    // A damaged file is left as it is.
+    QVERIFY(testfiles::damagePage(m_file, 3));
+    const QByteArray before = hash(m_file);
+    const testcli::Run damaged = testcli::run(args);
+    QCOMPARE(damaged.status, 1);
+    QVERIFY2(damaged.err.contains(QStringLiteral("is damaged")), qPrintable(damaged.err));
+    QCOMPARE(hash(m_file), before);
+    QVERIFY(!QFileInfo::exists(db::backupFolder(m_file)));
 }
 
 void TstSafekeeping::checkFile_data()
