@@ -14,8 +14,9 @@
 //       open or when the backup is damaged.
 //
 // Exit status: 0 done; 1 the database failed during the run (the engine's
-// message on stderr) or the file is damaged; 2 bad arguments, or a file that is missing or is not a
-// varneth database. Every message is one line.
+// message on stderr), the file is damaged or the restore was refused; 2 bad
+// arguments, or a file that is missing or is not a varneth database. Every
+// message is one line.
 
 #include "data/connection.h"
 #include "data/formats.h"
