@@ -1,20 +1,43 @@
 #include "data/connection.h"
 #include "data/formats.h"
 #include "fixture.h"
-#include "support/cli.h"
-#include "support/files.h"
 #include "support/testdb.h"
 #include "tax/batch.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-using CliRun = testcli::Run;
-constexpr auto runCli = testcli::run;
-constexpr auto fileHash = testfiles::hash;
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VARNETH_CLI), args);
+    CliRun r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
 
 // One month of one employee after a run, as a line: the stored tax and
 // exempt ("empty" when null) and the slices row ("none" when missing), in the
