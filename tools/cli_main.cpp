@@ -1,16 +1,26 @@
 // The engine's commands on a database file, without a window.
 //
 //   varneth-cli compute DATABASE MONTH YEAR
-//       the employer batch run of the month (1 to 12) of the year (four digits)
+//       the employer batch run of the month (1 to 12) of the year (four digits);
+//       before its first write a backup of the file goes into the backups
+//       folder beside it
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output
+//   varneth-cli check DATABASE
+//       the engine's full integrity check of the file: 0 sound, 1 damaged
+//   varneth-cli restore BACKUP DATABASE
+//       puts a sound backup in place of the database file; the replaced file
+//       is kept as a backup first. Refused (1) while the program has the file
+//       open or when the backup is damaged.
 //
 // Exit status: 0 done; 1 the database failed during the run (the engine's
-// message on stderr); 2 bad arguments, or a file that is missing or is not a
-// varneth database. Every message is one line.
+// message on stderr), the file is damaged or the restore was refused; 2 bad
+// arguments, or a file that is missing or is not a varneth database. Every
+// message is one line.
 
 #include "data/connection.h"
 #include "data/formats.h"
+#include "data/safekeeping.h"
 #include "reports/totalscsv.h"
 #include "tax/batch.h"
 
@@ -74,6 +84,15 @@ bool openDatabase(db::Connection &c, const QString &path)
     }
 }
 
+// Says why a file that is not sound cannot be used; returns the status.
+int unsound(const QString &path, const db::Checkup &checkup)
+{
+    if (checkup.health == db::Health::NotDatabase)
+        return refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, checkup.findings));
+    err() << "varneth-cli: " << path << " is damaged: " << checkup.findings << Qt::endl;
+    return DatabaseFailed;
+}
+
 QString employees(int n)
 {
     return QString::number(n) + (n == 1 ? QStringLiteral(" employee") : QStringLiteral(" employees"));
@@ -92,6 +111,13 @@ int compute(const QStringList &args)
     db::Connection c(QStringLiteral("varneth-cli"));
     if (!openDatabase(c, args[0]))
         return BadUse;
+    // A damaged file is not written to (the program refuses it at start too).
+    if (const db::Checkup checkup = db::checkFile(args[0], db::CheckDepth::Quick);
+        checkup.health == db::Health::Damaged)
+        return unsound(args[0], checkup);
+    c.keepBackups([](const QString &folder, const QString &reason) {
+        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
+    });
     const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
     if (const auto &f = r.failure) {
@@ -140,6 +166,50 @@ int totals(const QStringList &args)
     return Done;
 }
 
+// A sound file of the engine with the program's tables: 0; else the status
+// to end with, the reason said.
+int usable(const QString &path)
+{
+    const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Full);
+    if (checkup.health != db::Health::Sound)
+        return unsound(path, checkup);
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (!openDatabase(c, path))
+        return BadUse;
+    c.close();
+    return Done;
+}
+
+// check DATABASE
+int check(const QStringList &args)
+{
+    if (const int status = usable(args[0]))
+        return status;
+    out() << args[0] << " is sound" << Qt::endl;
+    return Done;
+}
+
+// restore BACKUP DATABASE
+int restore(const QStringList &args)
+{
+    const QString &backup = args[0];
+    const QString &database = args[1];
+    // A damaged or foreign backup is refused before the file is touched.
+    if (const int status = usable(backup))
+        return status;
+    try {
+        const QString kept = db::restoreBackup(backup, database);
+        out() << "restored " << database << " from " << backup;
+        if (!kept.isEmpty())
+            out() << "; the file it replaced is kept as " << kept;
+        out() << Qt::endl;
+        return Done;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: " << database << " was not restored: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
+}
+
 struct Command {
     const char *name;
     const char *arguments;
@@ -150,6 +220,8 @@ struct Command {
 const Command kCommands[] = {
     {"compute", "DATABASE MONTH YEAR", 3, compute},
     {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, totals},
+    {"check", "DATABASE", 1, check},
+    {"restore", "BACKUP DATABASE", 2, restore},
 };
 
 QString usage()

@@ -1,13 +1,16 @@
 #include "app/application.h"
 #include "app/startup.h"
+#include "ui/emblem.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     app::Application a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("varneth"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::emblemIcon(256))));
     // A face with Latin and Arabic letters; Qt takes the Arabic glyphs from
     // its Arabic twin where needed.
     QApplication::setFont(QFont(QStringLiteral("Noto Sans"), 9));

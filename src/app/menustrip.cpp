@@ -1,11 +1,11 @@
 #include "app/menustrip.h"
 
+#include "ui/emblem.h"
 #include "ui/geometry.h"
 #include "ui/labelbutton.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QTimer>
 
 namespace app {

@@ -3,11 +3,45 @@
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "data/connection.h"
+#include "data/safekeeping.h"
+#include "i18n/safekeeping_texts.h"
 #include "ui/messagebox.h"
 
 #include <QDir>
 
 namespace app {
+
+namespace {
+
+// A path as one word of a shell command, whatever letters it holds.
+QString shellWord(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// The engine's quick check of the file. A damaged file is refused in one
+// message, in both languages (none is chosen yet), naming its newest backup
+// and how to put it in place; nothing is written.
+bool refuseDamaged(const QString &programDir)
+{
+    const QString path = Startup::databasePath(programDir);
+    if (db::checkFile(path, db::CheckDepth::Quick).health != db::Health::Damaged)
+        return false;
+    namespace tx = i18n::safekeeping;
+    const QString backup = db::newestBackup(path);
+    const QString restore = QDir(programDir).filePath(QStringLiteral("varneth-cli")) + QStringLiteral(" restore ") +
+                            shellWord(backup) + QLatin1Char(' ') + shellWord(path);
+    QStringList parts;
+    for (const i18n::Lang lang : {i18n::Lang::Arabic, i18n::Lang::English})
+        parts << tx::kDamaged.in(lang).arg(path) + QLatin1Char('\n') +
+                     (backup.isEmpty() ? tx::kNoBackup.in(lang) : tx::kNewestBackup.in(lang).arg(backup, restore));
+    if (db::Connection::app().isOpen())
+        db::Connection::app().close();
+    ui::MessageBox::information(nullptr, parts.join(QStringLiteral("\n\n")));
+    return true;
+}
+
+} // namespace
 
 Startup::Startup(std::function<void(int)> quit, QObject *parent) : QObject(parent), m_quit(std::move(quit)) {}
 
@@ -30,9 +64,12 @@ int Startup::start(const QString &programDir)
     try {
         db::Connection::app().open(databasePath(programDir));
     } catch (const db::Error &e) {
-        ui::MessageBox::information(nullptr, e.description);
+        if (!refuseDamaged(programDir))
+            ui::MessageBox::information(nullptr, e.description);
         return 1;
     }
+    if (refuseDamaged(programDir))
+        return 1;
     m_splash = new Splash();
     connect(m_splash, &Splash::chosen, this, &Startup::openMainWindow);
     connect(m_splash, &Splash::escaped, this, [this] { m_quit(0); });
@@ -46,9 +83,19 @@ void Startup::openMainWindow(i18n::Lang lang)
         return;
     m_splash->deleteLater();
     m_main = std::make_unique<MainWindow>(lang);
+    keepBackups(lang);
     connect(m_main.get(), &MainWindow::exitRequested, this, [this] { m_quit(0); });
     m_main->show();
     Q_EMIT mainWindowOpened(m_main.get());
+}
+
+// Before the run's first write, a backup of the file; one that cannot be
+// written is said over the main window and the work goes on.
+void Startup::keepBackups(i18n::Lang lang)
+{
+    db::Connection::app().keepBackups([this, lang](const QString &folder, const QString &reason) {
+        ui::MessageBox::information(m_main.get(), i18n::safekeeping::kBackupFailed.in(lang).arg(folder, reason));
+    });
 }
 
 } // namespace app

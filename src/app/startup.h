@@ -39,6 +39,7 @@ Q_SIGNALS:
 
 private:
     void openMainWindow(i18n::Lang lang);
+    void keepBackups(i18n::Lang lang);
 
     std::function<void(int)> m_quit;
     InstanceGuard m_guard;

@@ -7,6 +7,7 @@
 #include "ui/fields.h"
 #include "ui/geometry.h"
 #include "ui/grid.h"
+#include "ui/messagebox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +30,11 @@ constexpr int kLaidOut[3] = {500, 1900, 3000};
 constexpr int kEmptied[3] = {500, 3000, 1900};
 // Visible grid rows: the header, the installed catalogue and a few new types.
 constexpr int kGridVisibleRows = 25;
+// The code an empty catalogue offers first: the one after the codes that
+// carry a fixed role wherever they occur (revenue 00 to 22, deduction 01 to
+// 07), so a new type never takes one of those roles by chance.
+constexpr long long kFirstFreeRevenue = 23;
+constexpr long long kFirstFreeDeduction = 8;
 
 // One catalogue row as the pick-list items carry it: code, " - ", name.
 struct Row {
@@ -112,6 +118,9 @@ QWidget *TypesPanel::buildHalf(Half &half, bool revenue)
     g->addWidget(half.add, 2, 2, Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(half.grid, 3, 0, 1, 3);
     g->setColumnStretch(2, 1);
+
+    connect(half.add, &QPushButton::clicked, this, [this, revenue] { addType(revenue); });
+    connect(half.grid, &ui::Grid::rowClicked, this, [this, grid = half.grid](int row) { gridClicked(grid, row); });
     return box;
 }
 
@@ -175,11 +184,35 @@ void TypesPanel::fill_grid()
             g->setRowCount(r + 2);
             largest = std::max(largest, static_cast<long long>(fmt::number(row.code)));
         }
-        // An empty catalogue has no largest code: the box keeps what it shows.
-        if (largest >= 0)
-            half->code->setText(fmt::twoDigits(largest + 1));
+        if (largest < 0)
+            largest = (kind == db::TypeKind::Revenue ? kFirstFreeRevenue : kFirstFreeDeduction) - 1;
+        half->code->setText(fmt::twoDigits(largest + 1));
     }
     db::Connection::app().close();
+}
+
+void TypesPanel::addType(bool revenue)
+{
+    Half &half = revenue ? m_revenue : m_deduction;
+    // A name of blanks only would be stored empty: it counts as no name.
+    const QString name = fmt::name(half.name->text());
+    if (name.isEmpty()) {
+        ui::MessageBox::information(this, (revenue ? tx::kEnterRevenueName : tx::kEnterDeductionName).in(m_lang));
+        half.name->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    db::insertType(db::Connection::app(), revenue ? db::TypeKind::Revenue : db::TypeKind::Deduction,
+                   m_lang == Lang::English, fmt::twoDigits(half.code->text()), name);
+    clear_grid();
+    fill_grid();
+    half.name->clear();
+}
+
+void TypesPanel::gridClicked(const ui::Grid *grid, int row)
+{
+    const int rows = grid->rowCount();
+    if (rows <= 2 || row >= rows - 1)
+        ui::MessageBox::information(this, tx::kInvalidRecord.in(m_lang));
 }
 
 } // namespace catalogue

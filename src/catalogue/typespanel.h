@@ -33,6 +33,10 @@ public:
     // Fills both from the catalogues and sets the next-free-code boxes.
     void fill_grid();
 
+    // Command2 / Command4: a new revenue / deduction type in the catalogue of
+    // the window's language.
+    void addType(bool revenue);
+
 private:
     // One catalogue: its half of the panel.
     struct Half {
@@ -42,6 +46,9 @@ private:
         ui::Grid *grid = nullptr;
     };
     QWidget *buildHalf(Half &half, bool revenue);
+    // A click on a catalogue grid: only the trailing row or an empty grid
+    // answers, with the invalid-record message.
+    void gridClicked(const ui::Grid *grid, int row);
 
     i18n::Lang m_lang;
     QLabel *m_title = nullptr;

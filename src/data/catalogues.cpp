@@ -21,4 +21,9 @@ QStringList typeListItems(Connection &c, TypeKind kind, bool english)
     return items;
 }
 
+void insertType(Connection &c, TypeKind kind, bool english, const QString &code, const QString &name)
+{
+    c.execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(catalogueTable(kind, english)), {code, name});
+}
+
 } // namespace db

@@ -16,4 +16,7 @@ QString catalogueTable(TypeKind kind, bool english);
 // The pick-list items of a catalogue in code order: code, " - ", name.
 QStringList typeListItems(Connection &c, TypeKind kind, bool english);
 
+// Adds a type to a catalogue: code (two digits) and name, by position.
+void insertType(Connection &c, TypeKind kind, bool english, const QString &code, const QString &name);
+
 } // namespace db

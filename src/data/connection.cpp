@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/formats.h"
+#include "data/safekeeping.h"
 #include "data/schema.h"
 
 #include <QSqlDriver>
@@ -103,6 +104,8 @@ Rowset Statement::query(const QVariantList &params)
 
 void Statement::execute(const QVariantList &params)
 {
+    if (m_connection)
+        m_connection->ensureBackup();
     run(params);
     m_query->finish();
 }
@@ -162,6 +165,7 @@ void Connection::open(const QString &path)
     m_control.clear();
     m_path = path;
     m_depth = 0;
+    m_backedUp = false;
     openHandle();
     try {
         checkTables();
@@ -241,6 +245,7 @@ Rowset Connection::query(const QString &sql, const QVariantList &params)
 
 int Connection::execute(const QString &sql, const QVariantList &params)
 {
+    ensureBackup();
     const auto q = run(sql, params);
     const int n = q->numRowsAffected();
     q->finish();
@@ -254,7 +259,7 @@ Statement Connection::prepare(const QString &sql)
     q->setForwardOnly(true);
     if (!q->prepare(sql))
         throw sqlError(q->lastError());
-    return Statement(std::move(q));
+    return Statement(std::move(q), this);
 }
 
 void Connection::control(Control kind, int depth)
@@ -281,11 +286,32 @@ void Connection::control(Control kind, int depth)
 
 void Connection::begin()
 {
-    if (m_depth == 0)
+    if (m_depth == 0) {
+        ensureBackup();
         control(Begin, 0);
-    else
+    } else {
         control(Savepoint, m_depth);
+    }
     ++m_depth;
+}
+
+void Connection::keepBackups(BackupFailed failed)
+{
+    m_keepBackups = true;
+    m_backupFailed = std::move(failed);
+}
+
+void Connection::ensureBackup()
+{
+    if (!m_keepBackups || m_backedUp || m_path.isEmpty())
+        return;
+    m_backedUp = true; // one backup, or one message, per run
+    try {
+        writeBackup(m_path);
+    } catch (const Error &e) {
+        if (m_backupFailed)
+            m_backupFailed(backupFolder(m_path), e.description);
+    }
 }
 
 void Connection::commit()

@@ -15,10 +15,13 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 namespace db {
+
+class Connection;
 
 // A failing statement or open: the engine's source and description.
 class Error : public std::runtime_error {
@@ -67,9 +70,10 @@ public:
 
 private:
     friend class Connection;
-    explicit Statement(std::shared_ptr<QSqlQuery> q) : m_query(std::move(q)) {}
+    Statement(std::shared_ptr<QSqlQuery> q, Connection *c) : m_query(std::move(q)), m_connection(c) {}
     void run(const QVariantList &params);
     std::shared_ptr<QSqlQuery> m_query;
+    Connection *m_connection = nullptr;
 };
 
 class Connection {
@@ -109,6 +113,17 @@ public:
     // a reader that steps through many rows on the engine's C interface.
     void *engine();
 
+    // Backups: once set, the first write after open() (the first transaction,
+    // insert, update or delete) is preceded by a backup of the file into its
+    // backups folder (data/safekeeping.h). A backup that cannot be written is
+    // handed to `failed` with the folder and the reason, and the work goes on.
+    using BackupFailed = std::function<void(const QString &folder, const QString &reason)>;
+    void keepBackups(BackupFailed failed);
+    // Makes the run's backup when it has not been made yet. Every write of
+    // this class passes here; a write that goes around it (on the engine's
+    // own handle) calls it first.
+    void ensureBackup();
+
 private:
     void ensureOpen();
     void openHandle();
@@ -121,6 +136,9 @@ private:
     QString m_name;
     QString m_path;
     int m_depth = 0;
+    bool m_keepBackups = false;
+    bool m_backedUp = false;
+    BackupFailed m_backupFailed;
     QSqlDatabase m_db;
     QHash<int, std::shared_ptr<QSqlQuery>> m_control;
 };

@@ -6,6 +6,7 @@
 #include "reports/printer.h"
 #include "ui/checks.h"
 #include "ui/clock.h"
+#include "ui/emblem.h"
 #include "ui/geometry.h"
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"

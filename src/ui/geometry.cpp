@@ -40,26 +40,4 @@ const QCursor &handCursor()
     return cursor;
 }
 
-QPixmap emblem(int w, int h, const QColor &colour)
-{
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour, 2));
-    const QPointF c(w / 2.0, h / 2.0);
-    const double r = std::min(w, h) / 2.0 - 4;
-    p.drawEllipse(c, r, r);
-    p.drawLine(QPointF(c.x(), c.y() - r * 0.6), QPointF(c.x(), c.y() + r * 0.55));
-    p.drawLine(QPointF(c.x() - r * 0.6, c.y() - r * 0.35), QPointF(c.x() + r * 0.6, c.y() - r * 0.35));
-    for (int side : {-1, 1}) {
-        const QPointF top(c.x() + side * r * 0.6, c.y() - r * 0.35);
-        p.drawLine(top, top + QPointF(-r * 0.2, r * 0.45));
-        p.drawLine(top, top + QPointF(r * 0.2, r * 0.45));
-        p.drawArc(QRectF(top.x() - r * 0.22, top.y() + r * 0.25, r * 0.44, r * 0.4), 180 * 16, 180 * 16);
-    }
-    p.drawLine(QPointF(c.x() - r * 0.3, c.y() + r * 0.55), QPointF(c.x() + r * 0.3, c.y() + r * 0.55));
-    return pm;
-}
-
 } // namespace ui

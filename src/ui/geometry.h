@@ -2,9 +2,7 @@
 // Sizes and positions are given in twips (15 to a pixel). Arabic windows
 // mirror horizontal positions.
 
-#include <QColor>
 #include <QCursor>
-#include <QPixmap>
 #include <QRect>
 
 #include "i18n/texts.h"
@@ -25,9 +23,5 @@ QRect placed(const QRect &r, int parentWidth, i18n::Lang lang);
 
 // The program's own pointer over labels that act as buttons.
 const QCursor &handCursor();
-
-// The program's emblem, scales of justice in a ring, drawn in `colour` on a
-// transparent picture of the given size.
-QPixmap emblem(int w, int h, const QColor &colour);
 
 } // namespace ui

@@ -2,10 +2,12 @@
 // grids filled from an installed database.
 
 #include "catalogue/typespanel.h"
+#include "data/catalogues.h"
 #include "data/connection.h"
 #include "support/testdb.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,8 +76,14 @@ private Q_SLOTS:
     void gridLayouts();
     void fillGrid_data();
     void fillGrid();
-    void emptyCatalogueKeepsCode_data();
-    void emptyCatalogueKeepsCode();
+    void emptyCatalogueOffersFirstFreeCode_data();
+    void emptyCatalogueOffersFirstFreeCode();
+    void addType_data();
+    void addType();
+    void addTypeWithoutName_data();
+    void addTypeWithoutName();
+    void gridClick_data();
+    void gridClick();
     void nameKeys_data();
     void nameKeys();
 
@@ -236,25 +244,194 @@ void TstTypesPanel::fillGrid()
     check(QStringLiteral("31"), QStringLiteral("15"), {500, 3000, 1900});
 }
 
-void TstTypesPanel::emptyCatalogueKeepsCode_data()
+void TstTypesPanel::emptyCatalogueOffersFirstFreeCode_data()
 {
     fillGrid_data();
 }
 
-void TstTypesPanel::emptyCatalogueKeepsCode()
+// With no row in the window's catalogue, the first code offered is the one
+// after the codes with a fixed role: a new type never becomes basic pay or
+// an insurance deduction by chance.
+void TstTypesPanel::emptyCatalogueOffersFirstFreeCode()
 {
     QFETCH(Lang, lang);
+    QFETCH(QString, revenues);
     QFETCH(QString, deductions);
 
     db::Connection::app().execute(QStringLiteral("DELETE FROM %1").arg(deductions));
+    db::Connection::app().execute(QStringLiteral("DELETE FROM %1").arg(revenues));
     TypesPanel panel(lang);
-    auto *deductionCode = panel.findChild<QLineEdit *>(QStringLiteral("txt_other_esteqtaa_code"));
-    deductionCode->setText(QStringLiteral("07"));
     panel.init_grid();
     panel.fill_grid();
-    QCOMPARE(deductionCode->text(), QStringLiteral("07"));
-    QCOMPARE(panel.findChild<ui::Grid *>(QStringLiteral("MSFlexGrid4"))->rowCount(), 2);
+    QCOMPARE(panel.findChild<QLineEdit *>(QStringLiteral("txt_other_esteqtaa_code"))->text(), QStringLiteral("08"));
     QCOMPARE(panel.findChild<QLineEdit *>(QStringLiteral("txt_other_erad_code"))->text(), QStringLiteral("23"));
+    QCOMPARE(panel.findChild<ui::Grid *>(QStringLiteral("MSFlexGrid4"))->rowCount(), 2);
+}
+
+namespace {
+
+// The panel in a window the size of the main window's work area, shown and
+// laid out, as the Other entry shows it.
+struct ShownPanel {
+    explicit ShownPanel(Lang lang)
+    {
+        host.setLayoutDirection(lang == Lang::Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        host.setFixedSize(745, 690);
+        panel = new TypesPanel(lang, &host);
+        (new QVBoxLayout(&host))->addWidget(panel);
+        host.show();
+        panel->init_grid();
+        panel->fill_grid();
+        ui::MessageBox::setRecording(true);
+        ui::MessageBox::clearShown();
+    }
+    template <class T> T *find(const QString &name) const { return panel->findChild<T *>(name); }
+    QWidget host;
+    TypesPanel *panel = nullptr;
+};
+
+// A real click on column 1 of a grid row.
+void clickRow(ui::Grid *g, int row)
+{
+    const QRect cell = g->visualRect(g->model()->index(row, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+QStringList codes(const QString &table)
+{
+    QStringList list;
+    for (db::Rowset r = db::Connection::app().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
+         !r.atEnd(); r.next())
+        list << r.text(0) + QLatin1Char('=') + r.text(1);
+    return list;
+}
+
+} // namespace
+
+void TstTypesPanel::addType_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("twin");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("ar revenue") << Lang::Arabic << true << "بدل سفر" << "eradat" << "eradat_eng" << "23" << "24";
+    QTest::newRow("ar deduction, blanks around") << Lang::Arabic << false << "  رسوم نقابة " << "esteqaa"
+                                                 << "esteqaa_eng" << "09" << "10";
+    QTest::newRow("en revenue, blanks around") << Lang::English << true << "  Car allowance  " << "eradat_eng"
+                                               << "eradat" << "23" << "24";
+    QTest::newRow("en deduction") << Lang::English << false << "Union fee" << "esteqaa_eng" << "esteqaa" << "09"
+                                  << "10";
+}
+
+// The new type is stored in the catalogue of the window's language only,
+// trimmed, under the offered code; the grid lists it and the next code
+// follows.
+void TstTypesPanel::addType()
+{
+    QFETCH(Lang, lang);
+    QFETCH(bool, revenue);
+    QFETCH(QString, typed);
+    QFETCH(QString, table);
+    QFETCH(QString, twin);
+    QFETCH(QString, code);
+    QFETCH(QString, next);
+
+    const QStringList twinBefore = codes(twin);
+    const QStringList before = codes(table);
+    ShownPanel p(lang);
+    auto *name = p.find<QLineEdit>(QString::fromLatin1(revenue ? "txt_other_erad" : "txt_other_esteqtaa"));
+    auto *box = p.find<QLineEdit>(QString::fromLatin1(revenue ? "txt_other_erad_code" : "txt_other_esteqtaa_code"));
+    auto *grid = p.find<ui::Grid>(QString::fromLatin1(revenue ? "MSFlexGrid3" : "MSFlexGrid4"));
+    QCOMPARE(box->text(), code);
+
+    name->setText(typed);
+    QTest::mouseClick(p.find<QPushButton>(QString::fromLatin1(revenue ? "Command2" : "Command4")), Qt::LeftButton);
+    QVERIFY(!db::Connection::app().isOpen()); // the refill closes it
+
+    QCOMPARE(ui::MessageBox::shown(), QStringList());
+    const QString stored = typed.trimmed();
+    QCOMPARE(codes(table), before + QStringList{code + QLatin1Char('=') + stored});
+    QCOMPARE(codes(twin), twinBefore);
+    QCOMPARE(grid->rowCount(), before.size() + 3);
+    QCOMPARE(row(grid, before.size() + 1), (QStringList{QString::number(before.size() + 1), code, stored}));
+    QCOMPARE(widths(grid), (QList<int>{500, 3000, 1900})); // refilled after emptying
+    QCOMPARE(box->text(), next);
+    QCOMPARE(name->text(), QString());
+}
+
+void TstTypesPanel::addTypeWithoutName_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString arRevenue = QStringLiteral("من فضلك يجب ادخال مسمى الايراد");
+    const QString arDeduction = QStringLiteral("من فضلك يجب ادخال مسمى الاستقطاع");
+    QTest::newRow("ar revenue") << Lang::Arabic << true << "" << arRevenue;
+    QTest::newRow("ar deduction") << Lang::Arabic << false << "" << arDeduction;
+    QTest::newRow("en revenue") << Lang::English << true << "" << "Please enter the Revenue name";
+    QTest::newRow("en deduction") << Lang::English << false << "" << "Please enter the Deduction name";
+    // Blanks alone would be stored as a nameless type.
+    QTest::newRow("ar revenue, blanks only") << Lang::Arabic << true << "   " << arRevenue;
+    QTest::newRow("en deduction, blanks only") << Lang::English << false << "  " << "Please enter the Deduction name";
+}
+
+void TstTypesPanel::addTypeWithoutName()
+{
+    QFETCH(Lang, lang);
+    QFETCH(bool, revenue);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    const QString table = db::catalogueTable(revenue ? db::TypeKind::Revenue : db::TypeKind::Deduction,
+                                             lang == Lang::English);
+    const QStringList before = codes(table);
+    ShownPanel p(lang);
+    p.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.host));
+    auto *name = p.find<QLineEdit>(QString::fromLatin1(revenue ? "txt_other_erad" : "txt_other_esteqtaa"));
+    name->setText(typed);
+    QTest::mouseClick(p.find<QPushButton>(QString::fromLatin1(revenue ? "Command2" : "Command4")), Qt::LeftButton);
+
+    QCOMPARE(ui::MessageBox::shown(), QStringList{message});
+    QCOMPARE(QApplication::focusWidget(), name);
+    QCOMPARE(codes(table), before);
+}
+
+void TstTypesPanel::gridClick_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ar revenue") << Lang::Arabic << "MSFlexGrid3" << false << "خطأ فى اختيار البيان";
+    QTest::newRow("en deduction") << Lang::English << "MSFlexGrid4" << false << "Invalid record";
+    QTest::newRow("en empty deduction catalogue") << Lang::English << "MSFlexGrid4" << true << "Invalid record";
+}
+
+// Only the trailing empty row (or a grid without types) answers a click.
+void TstTypesPanel::gridClick()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, grid);
+    QFETCH(bool, emptied);
+    QFETCH(QString, message);
+
+    if (emptied)
+        db::Connection::app().execute(QStringLiteral("DELETE FROM esteqaa_eng"));
+    ShownPanel p(lang);
+    auto *g = p.find<ui::Grid>(grid);
+    const int rows = g->rowCount();
+    if (!emptied) {
+        clickRow(g, 1);
+        clickRow(g, rows - 2);
+        QCOMPARE(ui::MessageBox::shown(), QStringList());
+    }
+    clickRow(g, rows - 1);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{message});
 }
 
 void TstTypesPanel::nameKeys_data()

@@ -1,0 +1,328 @@
+#include "data/safekeeping.h"
+
+#include "data/connection.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+const QString kEngine = QStringLiteral("SQLite");
+const QString kSystem = QStringLiteral("System");
+
+// SQLite's result codes that mean the file is not sound.
+constexpr int kSqliteIoErr = 10;
+constexpr int kSqliteCorrupt = 11;
+
+Error systemError(int err = errno)
+{
+    return Error(kSystem, QString::fromLocal8Bit(std::strerror(err)));
+}
+
+QByteArray local(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// A short-lived connection of its own on a file, read-only, closed and
+// removed when it ends.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString &path)
+    {
+        static QAtomicInt counter;
+        m_name = QStringLiteral("varneth-safekeeping-%1").arg(counter.fetchAndAddRelaxed(1));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        m_ok = db.open();
+        m_error = db.lastError();
+    }
+    ~ReadOnly() { QSqlDatabase::removeDatabase(m_name); }
+    ReadOnly(const ReadOnly &) = delete;
+    ReadOnly &operator=(const ReadOnly &) = delete;
+
+    bool ok() const { return m_ok; }
+    QSqlError error() const { return m_error; }
+    // A query on the connection, held here so it ends before the connection.
+    QSqlQuery &query()
+    {
+        if (!m_query) {
+            m_query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_name, false));
+            m_query->setForwardOnly(true);
+        }
+        return *m_query;
+    }
+
+private:
+    QString m_name;
+    bool m_ok = false;
+    QSqlError m_error;
+    std::unique_ptr<QSqlQuery> m_query;
+};
+
+QString engineText(const QSqlError &e)
+{
+    return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+}
+
+int engineCode(const QSqlError &e)
+{
+    return e.nativeErrorCode().toInt() & 0xff; // the primary code of an extended one
+}
+
+// ".mdb", or nothing for a file without a suffix.
+QString dotSuffix(const QFileInfo &file)
+{
+    return file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+}
+
+// "varneth-20080214-093012-250.mdb" for "varneth.mdb".
+QRegularExpression backupName(const QFileInfo &database)
+{
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(database.completeBaseName()) +
+                              QStringLiteral("-[0-9]{8}-[0-9]{6}-[0-9]{3}") +
+                              QRegularExpression::escape(dotSuffix(database)) + QLatin1Char('$'));
+}
+
+// A new backup name in the folder, stamped with the time now (one
+// millisecond later while the name is taken).
+QString newBackupPath(const QString &database)
+{
+    const QFileInfo fi(database);
+    const QDir folder(backupFolder(database));
+    const QString suffix = dotSuffix(fi);
+    QDateTime at = QDateTime::currentDateTime();
+    for (;;) {
+        const QString path = folder.filePath(fi.completeBaseName() + QLatin1Char('-') +
+                                             at.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + suffix);
+        if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral(".part")))
+            return path;
+        at = at.addMSecs(1);
+    }
+}
+
+// The backups folder, made when missing; Error when it cannot be written.
+void prepareFolder(const QString &database)
+{
+    const QByteArray folder = local(backupFolder(database));
+    if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+        throw systemError();
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0)
+        throw systemError();
+    if (!S_ISDIR(st.st_mode))
+        throw systemError(ENOTDIR);
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        throw systemError();
+}
+
+// Forces a written file onto the disk before it takes its final name.
+void syncFile(const QString &path)
+{
+    const int fd = ::open(local(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw systemError();
+    const bool ok = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!ok)
+        throw systemError(err);
+}
+
+// Renames, replacing what has the new name.
+void replaceFile(const QString &from, const QString &to)
+{
+    if (std::rename(local(from).constData(), local(to).constData()) != 0)
+        throw systemError();
+}
+
+void removeOldBackups(const QString &database)
+{
+    const QStringList all = backups(database);
+    for (qsizetype i = kBackupsKept; i < all.size(); ++i) {
+        QFile::remove(all[i]);
+        QFile::remove(all[i] + QStringLiteral("-journal")); // kept with a replaced file
+    }
+}
+
+// A byte-for-byte copy on the disk; nothing is left of a copy that failed.
+void copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    QFile source(from);
+    try {
+        if (!source.copy(to))
+            throw Error(kSystem, source.errorString());
+        syncFile(to);
+    } catch (...) {
+        QFile::remove(to);
+        throw;
+    }
+}
+
+// A byte-for-byte copy of a file into its backups folder (the file may be
+// damaged, so the engine does not read it).
+QString keepCopy(const QString &database)
+{
+    prepareFolder(database);
+    const QString path = newBackupPath(database);
+    const QString part = path + QStringLiteral(".part");
+    copyFile(database, part);
+    replaceFile(part, path);
+    return path;
+}
+
+} // namespace
+
+QString backupFolder(const QString &database)
+{
+    return QFileInfo(database).absoluteDir().filePath(QStringLiteral("backups"));
+}
+
+QStringList backups(const QString &database)
+{
+    const QRegularExpression pattern = backupName(QFileInfo(database));
+    const QDir folder(backupFolder(database));
+    QStringList found;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (pattern.match(name).hasMatch())
+            found << folder.filePath(name);
+    // The stamp is the only part that differs: names sort as the copies were made.
+    std::sort(found.begin(), found.end(), std::greater<>());
+    return found;
+}
+
+QString newestBackup(const QString &database)
+{
+    const QStringList all = backups(database);
+    return all.isEmpty() ? QString() : all.first();
+}
+
+QString writeBackup(const QString &database)
+{
+    prepareFolder(database);
+    const QString path = newBackupPath(database);
+    const QString part = path + QStringLiteral(".part");
+    try {
+        ReadOnly source(database);
+        if (!source.ok())
+            throw Error(kEngine, engineText(source.error()));
+        // A consistent copy of the committed state, taken under the engine's
+        // read lock while other connections (this program's own) go on.
+        QSqlQuery &q = source.query();
+        if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
+            throw Error(kEngine, engineText(q.lastError()));
+        q.addBindValue(part);
+        if (!q.exec())
+            throw Error(kEngine, engineText(q.lastError()));
+        syncFile(part);
+        replaceFile(part, path);
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    removeOldBackups(database);
+    return path;
+}
+
+Checkup checkFile(const QString &path, CheckDepth depth)
+{
+    if (!QFileInfo(path).isFile())
+        return {Health::NotDatabase, QString::fromLocal8Bit(std::strerror(ENOENT))};
+    ReadOnly c(path);
+    if (!c.ok())
+        return {Health::NotDatabase, engineText(c.error())};
+    QSqlQuery &q = c.query();
+    const QString pragma = depth == CheckDepth::Quick ? QStringLiteral("PRAGMA quick_check")
+                                                      : QStringLiteral("PRAGMA integrity_check");
+    if (!q.exec(pragma)) {
+        const int code = engineCode(q.lastError());
+        const bool damaged = code == kSqliteCorrupt || code == kSqliteIoErr;
+        return {damaged ? Health::Damaged : Health::NotDatabase, engineText(q.lastError())};
+    }
+    QStringList lines;
+    while (q.next())
+        lines << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        // The check itself stopped on a page it could not read.
+        lines << engineText(q.lastError());
+    }
+    if (lines == QStringList{QStringLiteral("ok")})
+        return {Health::Sound, QString()};
+    return {Health::Damaged, lines.join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+}
+
+int lockDatabaseFile(const QString &database)
+{
+    const int fd = ::open(local(database).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+QString restoreBackup(const QString &backup, const QString &database)
+{
+    const int lock = lockDatabaseFile(database);
+    if (lock < 0 && errno == EWOULDBLOCK)
+        throw Error(kSystem, QStringLiteral("The program has the database file %1 open; end it first.").arg(database));
+    if (lock < 0 && errno != ENOENT)
+        throw systemError();
+    // The lock is held until the restored file has taken the name, so the
+    // program cannot start on the file in between.
+    struct Unlock {
+        int fd;
+        ~Unlock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } unlock{lock};
+
+    const QString incoming = database + QStringLiteral(".restoring");
+    copyFile(backup, incoming);
+    QString kept;
+    try {
+        if (lock >= 0) {
+            kept = keepCopy(database);
+            const QString journal = database + QStringLiteral("-journal");
+            if (QFileInfo::exists(journal))
+                replaceFile(journal, kept + QStringLiteral("-journal"));
+            removeOldBackups(database);
+        }
+        replaceFile(incoming, database);
+    } catch (...) {
+        QFile::remove(incoming);
+        throw;
+    }
+    return kept;
+}
+
+} // namespace db

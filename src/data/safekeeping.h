@@ -1,0 +1,56 @@
+#pragma once
+// The care of the one data file: a consistent copy in a `backups` folder
+// beside it, the newest ten kept; the engine's integrity check; a backup put
+// back in place.
+//
+// Backups are named after the file and the local date and time of the copy,
+// to the millisecond ("varneth-20080214-093012-250.mdb"), so the names sort
+// as the copies were made. Only files named so are counted and removed; any
+// other file in the folder is left alone.
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// How many backups of a file its folder keeps.
+inline constexpr int kBackupsKept = 10;
+
+// The folder of a database file's backups: "backups" beside the file.
+QString backupFolder(const QString &database);
+// The backups of a database file, newest first.
+QStringList backups(const QString &database);
+// The newest backup; empty when there is none.
+QString newestBackup(const QString &database);
+
+// Writes a consistent copy of the database file (open in this program or
+// not) into its backups folder with the engine's own means and removes all
+// but the newest ten. Returns the copy's path. Throws Error with the engine's
+// or the system's reason; nothing half-written is left under a backup name.
+QString writeBackup(const QString &database);
+
+// The engine's integrity check, on a connection of its own that only reads.
+enum class Health { Sound, Damaged, NotDatabase };
+struct Checkup {
+    Health health;
+    QString findings; // what the engine reported when the file is not sound
+};
+enum class CheckDepth { Quick, Full };
+Checkup checkFile(const QString &path, CheckDepth depth);
+
+// Whether a running program holds the database file: it keeps an exclusive
+// flock() on it for the whole run. Returns a descriptor holding that lock for
+// the caller (close it to let go), or -1 with errno EWOULDBLOCK when another
+// process holds it, ENOENT when there is no such file, else the reason the
+// file could not be opened.
+int lockDatabaseFile(const QString &database);
+
+// Puts a backup in place of the database file. The file it replaces (when
+// there is one) is first kept as a backup of its own, byte for byte, and a
+// journal left beside it goes with it, so it cannot be played into the
+// restored file. Refused (Error) while the program has the file open. The
+// backup itself must have been checked by the caller. Returns the path of the
+// kept copy, empty when there was no file to replace.
+QString restoreBackup(const QString &backup, const QString &database);
+
+} // namespace db

@@ -1,0 +1,412 @@
+// The care of the data file: a backup before a run's first write, the newest
+// ten kept, the integrity check, and `varneth-cli check` and `restore` on
+// sound, damaged and missing files.
+
+#include "data/connection.h"
+#include "data/safekeeping.h"
+#include "support/cli.h"
+#include "support/files.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+using testfiles::hash;
+
+namespace {
+
+// A type row written and read back, to tell the copies apart.
+void addType(db::Connection &c, const QString &code)
+{
+    c.execute(QStringLiteral("INSERT INTO eradat VALUES (?, 'x')"), {code});
+}
+
+bool hasType(const QString &file, const QString &code)
+{
+    db::Connection c(QStringLiteral("reader"));
+    c.open(file);
+    const bool found = !c.query(QStringLiteral("SELECT 1 FROM eradat WHERE erad_code = ?"), {code}).atEnd();
+    c.close();
+    return found;
+}
+
+// What a file is made into before a check or a restore.
+enum class Made { Sound, Damaged, Text, Missing };
+
+void make(const QString &path, Made how)
+{
+    switch (how) {
+    case Made::Missing:
+        return;
+    case Made::Text: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("names and numbers\n");
+        return;
+    }
+    case Made::Sound:
+    case Made::Damaged:
+        // A real database in a folder of its own, copied into place.
+        QTemporaryDir made;
+        QVERIFY(QFile::copy(testdb::install(made.path()), path));
+        if (how == Made::Damaged)
+            QVERIFY(testfiles::damagePage(path, 3));
+        return;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Made)
+
+class TstSafekeeping : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void backupBeforeFirstWrite_data();
+    void backupBeforeFirstWrite();
+    void tenBackupsKept();
+    void backupCannotBeWritten_data();
+    void backupCannotBeWritten();
+
+    void cliComputeKeepsBackups();
+
+    void checkFile_data();
+    void checkFile();
+    void cliCheck_data();
+    void cliCheck();
+    void cliRestore_data();
+    void cliRestore();
+    void restoreTakesTheJournalAlong();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+    QStringList m_failures;
+    std::unique_ptr<db::Connection> m_c;
+
+    // A run of the program on the file: opened, backups kept.
+    db::Connection &run()
+    {
+        m_c = std::make_unique<db::Connection>(QStringLiteral("run"));
+        m_c->open(m_file);
+        m_c->keepBackups([this](const QString &folder, const QString &reason) { m_failures << folder + " | " + reason; });
+        return *m_c;
+    }
+};
+
+void TstSafekeeping::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_file = testdb::install(m_dir->path());
+    m_failures.clear();
+}
+
+void TstSafekeeping::cleanup()
+{
+    m_c.reset();
+    m_dir.reset();
+}
+
+void TstSafekeeping::backupBeforeFirstWrite_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("insert") << 0;
+    QTest::newRow("transaction") << 1;
+    QTest::newRow("prepared statement") << 2;
+}
+
+// Reading makes no backup; the first write of a run makes one of the file as
+// it was, later writes of the run none; the next run makes its own.
+void TstSafekeeping::backupBeforeFirstWrite()
+{
+    QFETCH(int, path);
+    db::Connection &c = run();
+    QVERIFY(!c.query(QStringLiteral("SELECT * FROM eradat")).atEnd());
+    c.close();
+    QVERIFY(c.query(QStringLiteral("SELECT * FROM employees")).atEnd()); // the reopen rule
+    QVERIFY(!QFileInfo::exists(db::backupFolder(m_file)));
+
+    switch (path) {
+    case 0:
+        addType(c, QStringLiteral("40"));
+        break;
+    case 1: {
+        db::Transaction t(c);
+        addType(c, QStringLiteral("40"));
+        t.commit();
+        break;
+    }
+    case 2:
+        c.prepare(QStringLiteral("INSERT INTO eradat VALUES ('40', 'x')")).execute({});
+        break;
+    }
+    addType(c, QStringLiteral("41"));
+    QStringList made = db::backups(m_file);
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(QFileInfo(made[0]).dir().dirName(), QStringLiteral("backups"));
+    QVERIFY(QFileInfo(made[0]).fileName().startsWith(QStringLiteral("varneth-")));
+    QCOMPARE(db::checkFile(made[0], db::CheckDepth::Full).health, db::Health::Sound);
+    QVERIFY(!hasType(made[0], QStringLiteral("40")));
+    QVERIFY(hasType(m_file, QStringLiteral("41")));
+
+    run();
+    addType(*m_c, QStringLiteral("42"));
+    made = db::backups(m_file);
+    QCOMPARE(made.size(), 2);
+    QCOMPARE(db::newestBackup(m_file), made[0]);
+    QVERIFY(hasType(made[0], QStringLiteral("41")));
+    QVERIFY(!hasType(made[0], QStringLiteral("42")));
+    QCOMPARE(m_failures, QStringList());
+}
+
+// Eleven runs that write leave the newest ten; other files in the folder
+// are left alone.
+void TstSafekeeping::tenBackupsKept()
+{
+    QDir().mkpath(db::backupFolder(m_file));
+    const QString foreign = QDir(db::backupFolder(m_file)).filePath(QStringLiteral("varneth-copy.mdb"));
+    QVERIFY(QFile::copy(m_file, foreign));
+    QStringList first;
+    for (int i = 0; i < 11; ++i) {
+        addType(run(), QString::number(50 + i));
+        if (i == 0)
+            first = db::backups(m_file);
+    }
+    const QStringList kept = db::backups(m_file);
+    QCOMPARE(kept.size(), 10);
+    QVERIFY(!kept.contains(first.value(0)));
+    QVERIFY(!QFileInfo::exists(first.value(0)));
+    QVERIFY(hasType(kept[0], QStringLiteral("59")) && !hasType(kept[0], QStringLiteral("60")));
+    QVERIFY(QFileInfo::exists(foreign));
+}
+
+void TstSafekeeping::backupCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("a file named backups") << false;
+}
+
+// The failure is told once, with the folder and the reason; the writes go on.
+void TstSafekeeping::backupCannotBeWritten()
+{
+    QFETCH(bool, readOnlyFolder);
+    const QString folder = db::backupFolder(m_file);
+    if (readOnlyFolder) {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    } else {
+        QFile f(folder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    db::Connection &c = run();
+    addType(c, QStringLiteral("40"));
+    addType(c, QStringLiteral("41"));
+    QCOMPARE(m_failures.size(), 1);
+    QVERIFY2(m_failures[0].startsWith(folder + " | ") && m_failures[0].size() > folder.size() + 4,
+             qPrintable(m_failures[0]));
+    QVERIFY(hasType(m_file, QStringLiteral("41")));
+    if (readOnlyFolder) {
+        QVERIFY(QDir(folder).isEmpty());
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+}
+
+// Each run of the batch is a run of its own: a backup each; one that cannot
+// be written is said on one line and the run goes on. A damaged file is not
+// computed.
+void TstSafekeeping::cliComputeKeepsBackups()
+{
+    const QStringList args{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
+    for (int i = 1; i <= 2; ++i) {
+        const testcli::Run r = testcli::run(args);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(db::backups(m_file).size(), i);
+    }
+    QVERIFY(QDir(db::backupFolder(m_file)).removeRecursively());
+    QFile blocker(db::backupFolder(m_file));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const testcli::Run r = testcli::run(args);
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.startsWith(QStringLiteral("varneth-cli: no backup could be written to ") + db::backupFolder(m_file)),
+             qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(r.out.startsWith(QStringLiteral("computed 0 employees")));
+    QVERIFY(blocker.remove());
+
+    // A damaged file is left as it is.
+    QVERIFY(testfiles::damagePage(m_file, 3));
+    const QByteArray before = hash(m_file);
+    const testcli::Run damaged = testcli::run(args);
+    QCOMPARE(damaged.status, 1);
+    QVERIFY2(damaged.err.contains(QStringLiteral("is damaged")), qPrintable(damaged.err));
+    QCOMPARE(hash(m_file), before);
+    QVERIFY(!QFileInfo::exists(db::backupFolder(m_file)));
+}
+
+void TstSafekeeping::checkFile_data()
+{
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<db::CheckDepth>("depth");
+    QTest::addColumn<db::Health>("health");
+    QTest::newRow("sound, quick") << Made::Sound << db::CheckDepth::Quick << db::Health::Sound;
+    QTest::newRow("sound, full") << Made::Sound << db::CheckDepth::Full << db::Health::Sound;
+    QTest::newRow("damaged page, quick") << Made::Damaged << db::CheckDepth::Quick << db::Health::Damaged;
+    QTest::newRow("damaged page, full") << Made::Damaged << db::CheckDepth::Full << db::Health::Damaged;
+    QTest::newRow("text file") << Made::Text << db::CheckDepth::Quick << db::Health::NotDatabase;
+    QTest::newRow("missing") << Made::Missing << db::CheckDepth::Quick << db::Health::NotDatabase;
+}
+
+// The check reads only: the file keeps every byte.
+void TstSafekeeping::checkFile()
+{
+    QFETCH(Made, made);
+    QFETCH(db::CheckDepth, depth);
+    QFETCH(db::Health, health);
+    const QString path = m_dir->filePath(QStringLiteral("checked.mdb"));
+    make(path, made);
+    const QByteArray before = hash(path);
+    const db::Checkup checkup = db::checkFile(path, depth);
+    QCOMPARE(checkup.health, health);
+    QCOMPARE(checkup.findings.isEmpty(), health == db::Health::Sound);
+    QCOMPARE(hash(path), before);
+    QCOMPARE(QFileInfo::exists(path), made != Made::Missing);
+}
+
+void TstSafekeeping::cliCheck_data()
+{
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<int>("extra"); // arguments beyond the one file
+    QTest::addColumn<int>("status");
+    QTest::newRow("sound") << Made::Sound << 0 << 0;
+    QTest::newRow("damaged") << Made::Damaged << 0 << 1;
+    QTest::newRow("missing") << Made::Missing << 0 << 2;
+    QTest::newRow("not a database") << Made::Text << 0 << 2;
+    QTest::newRow("two files") << Made::Sound << 1 << 2;
+}
+
+void TstSafekeeping::cliCheck()
+{
+    QFETCH(Made, made);
+    QFETCH(int, extra);
+    QFETCH(int, status);
+    const QString path = m_dir->filePath(QStringLiteral("ملف الرواتب.mdb"));
+    make(path, made);
+    const QByteArray before = hash(path);
+    QStringList args{QStringLiteral("check"), path};
+    for (int i = 0; i < extra; ++i)
+        args << path;
+    const testcli::Run r = testcli::run(args);
+    QCOMPARE(r.status, status);
+    QCOMPARE(hash(path), before);
+    if (status == 0)
+        QVERIFY2(r.out.contains(QStringLiteral("sound")), qPrintable(r.out));
+    else
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1); // one line that says why
+    if (made == Made::Damaged)
+        QVERIFY2(r.err.contains(QStringLiteral("damaged")) && r.err.contains(QStringLiteral("Page 3")),
+                 qPrintable(r.err));
+}
+
+void TstSafekeeping::cliRestore_data()
+{
+    QTest::addColumn<Made>("backup");
+    QTest::addColumn<Made>("database");
+    QTest::addColumn<bool>("programRunning");
+    QTest::addColumn<int>("status");
+    QTest::newRow("over a sound file") << Made::Sound << Made::Sound << false << 0;
+    QTest::newRow("over a damaged file") << Made::Sound << Made::Damaged << false << 0;
+    QTest::newRow("over a missing file") << Made::Sound << Made::Missing << false << 0;
+    QTest::newRow("while the program runs") << Made::Sound << Made::Sound << true << 1;
+    QTest::newRow("damaged backup") << Made::Damaged << Made::Sound << false << 1;
+    QTest::newRow("missing backup") << Made::Missing << Made::Sound << false << 2;
+    QTest::newRow("backup not a database") << Made::Text << Made::Sound << false << 2;
+}
+
+// A restore puts the backup's bytes in place and keeps the replaced file's
+// bytes as the newest backup; a refused one changes nothing.
+void TstSafekeeping::cliRestore()
+{
+    QFETCH(Made, backup);
+    QFETCH(Made, database);
+    QFETCH(bool, programRunning);
+    QFETCH(int, status);
+
+    const QString target = m_dir->filePath(QStringLiteral("work dir/varneth.mdb"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    make(target, database);
+    // The backup: a database with a type the target does not have.
+    QString copy = m_dir->filePath(QStringLiteral("copy.mdb"));
+    if (backup == Made::Sound) {
+        db::Connection c(QStringLiteral("maker"));
+        c.open(m_file);
+        addType(c, QStringLiteral("40"));
+        c.close();
+        copy = m_file;
+    } else {
+        make(copy, backup);
+    }
+    const QByteArray targetBefore = hash(target);
+    const QByteArray backupBefore = hash(copy);
+    const QStringList backupsBefore = db::backups(target);
+
+    std::unique_ptr<testfiles::HeldLock> program;
+    if (programRunning) {
+        program = std::make_unique<testfiles::HeldLock>(target);
+        QVERIFY(program->held());
+    }
+    const testcli::Run r = testcli::run({QStringLiteral("restore"), copy, target});
+    QVERIFY2(r.status == status, qPrintable(r.err));
+    QCOMPARE(hash(copy), backupBefore);
+    if (status != 0) {
+        QCOMPARE(hash(target), targetBefore);
+        QCOMPARE(db::backups(target), backupsBefore);
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        return;
+    }
+    QCOMPARE(hash(target), backupBefore);
+    QVERIFY(hasType(target, QStringLiteral("40")));
+    const QStringList after = db::backups(target);
+    if (database == Made::Missing) {
+        QCOMPARE(after, backupsBefore);
+    } else {
+        QCOMPARE(after.size(), backupsBefore.size() + 1);
+        QCOMPARE(hash(after[0]), targetBefore);
+        QVERIFY2(r.out.contains(after[0]), qPrintable(r.out));
+    }
+    QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{QStringLiteral("varneth.mdb")});
+}
+
+// A journal left beside the replaced file would be played into the restored
+// one at its next opening: it goes along with the kept copy.
+void TstSafekeeping::restoreTakesTheJournalAlong()
+{
+    const QString target = m_dir->filePath(QStringLiteral("target/varneth.mdb"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    make(target, Made::Sound);
+    QFile journal(target + QStringLiteral("-journal"));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.write("pages of an unfinished write");
+    journal.close();
+
+    const QString kept = db::restoreBackup(m_file, target);
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral("-journal")));
+    QVERIFY(QFileInfo::exists(kept + QStringLiteral("-journal")));
+    QCOMPARE(hash(target), hash(m_file));
+}
+
+QTEST_GUILESS_MAIN(TstSafekeeping)
+#include "tst_safekeeping.moc"
