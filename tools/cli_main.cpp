@@ -5,9 +5,10 @@
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output
 //
-// Exit status: 0 done; 1 the database failed during the run (the engine's
-// message on stderr); 2 bad arguments, or a file that is missing or is not a
-// varneth database. Every message is one line.
+// Exit status: 0 done; 1 the database is busy, cannot be written or failed
+// during the run (the engine's first message on stderr); 2 bad arguments, or
+// a file that is missing or is not a varneth database. Every message is one
+// line.
 
 #include "data/connection.h"
 #include "data/formats.h"
@@ -62,15 +63,17 @@ std::optional<int> parseYear(const QString &text)
     return text.toInt();
 }
 
-// Opens the database file; a missing or non-database file is a bad argument.
-bool openDatabase(db::Connection &c, const QString &path)
+// Opens the database file: Done, or the status of the refusal. A missing or
+// non-database file is a bad argument; a good file that is busy or cannot be
+// written is a failing database, a state that may pass.
+int openDatabase(db::Connection &c, const QString &path)
 {
     try {
         c.open(path);
-        return true;
+        return Done;
     } catch (const db::Error &e) {
-        refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, e.description));
-        return false;
+        err() << "varneth-cli: cannot use the database: " << e.description << Qt::endl;
+        return e.unusableFile ? BadUse : DatabaseFailed;
     }
 }
 
@@ -90,8 +93,8 @@ int compute(const QStringList &args)
         return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[2]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (!openDatabase(c, args[0]))
-        return BadUse;
+    if (const int status = openDatabase(c, args[0]))
+        return status;
     const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
     if (const auto &f = r.failure) {

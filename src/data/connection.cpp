@@ -5,6 +5,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QUrl>
 
@@ -15,6 +16,7 @@ namespace db {
 namespace {
 
 const QString kSource = QStringLiteral("SQLite");
+constexpr int kNotADatabase = 26; // SQLITE_NOTADB
 
 Error sqlError(const QSqlError &e)
 {
@@ -26,9 +28,9 @@ Error sqlError(const QSqlError &e)
 
 } // namespace
 
-Error::Error(QString src, QString desc)
+Error::Error(QString src, QString desc, bool unusable)
     : std::runtime_error(QString(src + QStringLiteral(": ") + desc).toStdString()),
-      source(std::move(src)), description(std::move(desc))
+      source(std::move(src)), description(std::move(desc)), unusableFile(unusable)
 {
 }
 
@@ -89,10 +91,12 @@ double Rowset::asNumber(const QVariant &value)
 
 void Statement::run(const QVariantList &params)
 {
+    if (m_c->m_lost)
+        throw *m_c->m_lost;
     for (int i = 0; i < params.size(); ++i)
         m_query->bindValue(i, params[i]);
     if (!m_query->exec())
-        throw sqlError(m_query->lastError());
+        throw m_c->failed(m_query->lastError());
 }
 
 Rowset Statement::query(const QVariantList &params)
@@ -160,14 +164,21 @@ void Connection::openHandle()
 void Connection::open(const QString &path)
 {
     m_control.clear();
-    m_path = path;
     m_depth = 0;
-    openHandle();
+    m_lost.reset();
+    // An empty name would make the engine create a file of its own name.
+    if (path.trimmed().isEmpty())
+        throw Error(kSource, QStringLiteral("No database file was named."), true);
+    m_path = QFileInfo(path).absoluteFilePath();
     try {
+        openHandle();
         checkTables();
-    } catch (...) {
+        checkWritable();
+    } catch (const Error &e) {
         close();
-        throw;
+        // Every refusal names the file it is about.
+        throw Error(e.source, e.description + QStringLiteral(": ") + m_path,
+                    e.unusableFile || !QFileInfo(m_path).isFile());
     }
 }
 
@@ -178,29 +189,71 @@ void Connection::checkTables()
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                               "WHERE m.type = 'table' ORDER BY m.name, p.cid")))
-        throw sqlError(q.lastError());
+                               "WHERE m.type = 'table' ORDER BY m.name, p.cid"))) {
+        Error e = sqlError(q.lastError());
+        e.unusableFile = (q.lastError().nativeErrorCode().toInt() & 0xff) == kNotADatabase;
+        throw e;
+    }
     QHash<QString, QStringList> found;
     while (q.next())
         found[q.value(0).toString()].append(q.value(1).toString());
     for (const schema::Table &t : schema::tables()) {
         const auto it = found.constFind(QString::fromLatin1(t.name));
         if (it == found.constEnd())
-            throw Error(kSource, QStringLiteral("The table %1 is missing from the database file %2.")
-                                     .arg(QString::fromLatin1(t.name), m_path));
+            throw Error(kSource, QStringLiteral("The table %1 is missing from the database file")
+                                     .arg(QString::fromLatin1(t.name)), true);
+        // A table written by position must have exactly its columns; one
+        // written by named columns may have more of its own.
         const QStringList &cols = *it;
-        bool ok = cols.size() >= qsizetype(t.columns.size());
+        bool ok = t.writtenByName ? cols.size() >= qsizetype(t.columns.size())
+                                  : cols.size() == qsizetype(t.columns.size());
         for (size_t i = 0; ok && i < t.columns.size(); ++i)
             ok = cols[qsizetype(i)].compare(QString::fromLatin1(t.columns[i].name), Qt::CaseInsensitive) == 0;
         if (!ok)
-            throw Error(kSource, QStringLiteral("The table %1 of the database file %2 does not have its columns.")
-                                     .arg(QString::fromLatin1(t.name), m_path));
+            throw Error(kSource, QStringLiteral("The table %1 does not have the columns the program writes, in the database file")
+                                     .arg(QString::fromLatin1(t.name)), true);
     }
+}
+
+// A file the program may not write (read-only for the user, or on a
+// read-only disk) opens for reading all the same, and every save would fail
+// later. The write lock and a change undone at once, which makes the engine
+// write its journal beside the file, show that it can write.
+void Connection::checkWritable()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw sqlError(q.lastError());
+    const bool ok = q.exec(QStringLiteral("PRAGMA user_version")) && q.next()
+                    && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(q.value(0).toLongLong()));
+    const QSqlError e = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    if (!ok)
+        throw sqlError(e);
 }
 
 bool Connection::isOpen() const
 {
     return m_db.isOpen();
+}
+
+Error Connection::failed(const QSqlError &e)
+{
+    const Error error = sqlError(e);
+    if (m_depth > 0 && !m_lost && !engineInTransaction())
+        m_lost = error;
+    return error;
+}
+
+bool Connection::engineInTransaction()
+{
+    // BEGIN is refused inside a transaction; outside one it opens an empty
+    // one, ended at once.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN")))
+        return true;
+    q.exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 void Connection::close()
@@ -213,6 +266,8 @@ void Connection::close()
 
 void Connection::ensureOpen()
 {
+    if (m_lost)
+        throw *m_lost;
     if (isOpen())
         return;
     if (m_path.isEmpty())
@@ -226,11 +281,11 @@ std::shared_ptr<QSqlQuery> Connection::run(const QString &sql, const QVariantLis
     auto q = std::make_shared<QSqlQuery>(handle());
     q->setForwardOnly(true);
     if (!q->prepare(sql))
-        throw sqlError(q->lastError());
+        throw failed(q->lastError());
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, params[i]);
     if (!q->exec())
-        throw sqlError(q->lastError());
+        throw failed(q->lastError());
     return q;
 }
 
@@ -253,8 +308,8 @@ Statement Connection::prepare(const QString &sql)
     auto q = std::make_shared<QSqlQuery>(handle());
     q->setForwardOnly(true);
     if (!q->prepare(sql))
-        throw sqlError(q->lastError());
-    return Statement(std::move(q));
+        throw failed(q->lastError());
+    return Statement(this, std::move(q));
 }
 
 void Connection::control(Control kind, int depth)
@@ -275,7 +330,7 @@ void Connection::control(Control kind, int depth)
         }
     }
     if (!q->exec())
-        throw sqlError(q->lastError());
+        throw failed(q->lastError());
     q->finish();
 }
 
@@ -290,6 +345,8 @@ void Connection::begin()
 
 void Connection::commit()
 {
+    if (m_lost)
+        throw *m_lost;
     if (m_depth == 1)
         control(Commit, 0);
     else
@@ -300,6 +357,12 @@ void Connection::commit()
 void Connection::rollback()
 {
     --m_depth;
+    if (m_lost) {
+        // The engine has undone the transaction already.
+        if (m_depth == 0)
+            m_lost.reset();
+        return;
+    }
     if (m_depth == 0) {
         control(Rollback, 0);
     } else {

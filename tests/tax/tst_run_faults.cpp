@@ -1,0 +1,228 @@
+// The batch run and varneth-cli when the file or the disk fails: the status,
+// the engine's own first message, nothing half written, and the connection
+// closed when the program ends.
+
+#include "data/connection.h"
+#include "fixture.h"
+#include "support/smallfs.h"
+#include "support/testdb.h"
+#include "tax/batch.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &args, const QString &workDir = {}, qint64 fileLimit = 0)
+{
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    if (fileLimit > 0) {
+        // No file may grow past the limit: a write there fails as on a
+        // failing disk.
+        p.setChildProcessModifier([fileLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    p.start(QStringLiteral(VARNETH_CLI), args);
+    CliRun r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// January 2008 of `count` employees, each with one revenue item.
+void month(db::Connection &c, int count)
+{
+    db::Transaction t(c);
+    for (int i = 1; i <= count; ++i) {
+        const QString e = fmt::fiveDigits(QString::number(i));
+        fixture::employee(c, e, "1");
+        fixture::month(c, e, 1, 2008);
+        fixture::revenue(c, e, 1, 2008, "03", 1500 + i);
+    }
+    t.commit();
+}
+
+} // namespace
+
+class TstRunFaults : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void batchReportsFirstEngineError();
+    void cliReportsFirstEngineError_data();
+    void cliReportsFirstEngineError();
+    void cliStatus_data();
+    void cliStatus();
+    void cliClosesTheConnection();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_path;
+};
+
+void TstRunFaults::init()
+{
+    m_dir = new QTemporaryDir();
+    m_path = testdb::install(m_dir->filePath("db"));
+}
+
+void TstRunFaults::cleanup()
+{
+    delete m_dir;
+}
+
+void TstRunFaults::batchReportsFirstEngineError()
+{
+    db::Connection c("faults");
+    c.open(m_path);
+    month(c, 300);
+    // The file may not grow: the first slices row that needs a new page
+    // fails, and the engine undoes the whole run.
+    c.query(QString("PRAGMA max_page_count = %1").arg(int(c.query("PRAGMA page_count").number(0))));
+    const tax::BatchResult r = tax::calculate_dist_total_tax(c, 1, 2008);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.failure->error.description, QString("database or disk is full"));
+    QCOMPARE(r.computed, 0);
+    QCOMPARE(c.query("SELECT count(*) FROM slices").number(0), 0.0);
+    QCOMPARE(c.query("SELECT count(*) FROM emp_sal WHERE tax IS NOT NULL").number(0), 0.0);
+}
+
+void TstRunFaults::cliReportsFirstEngineError_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else every file is limited in size
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full disk") << true << "database or disk is full";
+    QTest::newRow("I/O error") << false << "disk I/O error";
+}
+
+void TstRunFaults::cliReportsFirstEngineError()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, message);
+    {
+        db::Connection c("faults");
+        c.open(m_path);
+        month(c, 3000);
+    }
+    const qint64 size = QFileInfo(m_path).size();
+    QString path = m_path;
+    std::unique_ptr<testdb::SmallFs> fs;
+    qint64 limit = 0;
+    if (fullDisk) {
+        // Room for the file and a little more: the run's journal fills it.
+        fs = std::make_unique<testdb::SmallFs>(m_dir->filePath("small"), size + 64 * 1024);
+        if (!fs->mounted())
+            QSKIP("mounting a small file system needs root");
+        path = m_dir->filePath("small/varneth.mdb");
+        QVERIFY(QFile::copy(m_path, path));
+    } else {
+        limit = 64 * 1024; // far less than the run writes to its journal
+    }
+    const QByteArray before = fileHash(path);
+
+    const CliRun r = runCli({"compute", path, "1", "2008"}, {}, limit);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(message) && r.err.count('\n') == 1, qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+    // Undone: the file is as it was, whole.
+    QCOMPARE(fileHash(path), before);
+    QVERIFY(!QFile::exists(path + "-journal"));
+    db::Connection check("check");
+    check.open(path);
+    QCOMPARE(check.query("PRAGMA integrity_check").text(0), QString("ok"));
+}
+
+void TstRunFaults::cliStatus_data()
+{
+    QTest::addColumn<QString>("database"); // LOCKED: the database, locked by another connection
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty path") << QString() << 2 << "";
+    QTest::newRow("blank path") << QString("  ") << 2 << "";
+    // A temporary state of a good file, not a bad argument.
+    QTest::newRow("locked file") << QString("LOCKED") << 1 << "locked";
+}
+
+void TstRunFaults::cliStatus()
+{
+    QFETCH(QString, database);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir cwd;
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    QSqlQuery lock;
+    if (database == "LOCKED") {
+        database = m_path;
+        holder.setDatabaseName(m_path);
+        QVERIFY(holder.open());
+        lock = QSqlQuery(holder);
+        QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+        QVERIFY(lock.exec("INSERT INTO employees (emp_num) VALUES ('00001')"));
+    }
+    const CliRun r = runCli({"compute", database, "1", "2008"}, cwd.path());
+    if (holder.isOpen()) {
+        lock.exec("ROLLBACK");
+        lock = QSqlQuery();
+        holder.close();
+    }
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("holder");
+
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.err.startsWith("varneth-cli: ") && r.err.contains(message) && r.err.count('\n') == 1,
+             qPrintable(r.err));
+    // Nothing made in the working folder.
+    QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstRunFaults::cliClosesTheConnection()
+{
+    {
+        db::Connection c("faults");
+        c.open(m_path);
+        QCOMPARE(c.query("PRAGMA journal_mode = WAL").text(0), QString("wal"));
+        month(c, 3);
+    }
+    QVERIFY(!QFile::exists(m_path + "-wal"));
+    const CliRun r = runCli({"compute", m_path, "1", "2008"});
+    QCOMPARE(r.status, 0);
+    // The engine folds the log back into the file when the last connection closes.
+    QVERIFY(!QFile::exists(m_path + "-wal"));
+    QVERIFY(!QFile::exists(m_path + "-shm"));
+}
+
+QTEST_GUILESS_MAIN(TstRunFaults)
+#include "tst_run_faults.moc"
