@@ -60,10 +60,6 @@ void FieldRules::add(QWidget *field, FieldKind kind)
         case FieldKind::Year:
             edit->setMaxLength(4);
             break;
-        case FieldKind::Amount:
-        case FieldKind::ItemAmount:
-            edit->setMaxLength(kAmountLength);
-            break;
         case FieldKind::ArabicText:
         case FieldKind::LatinText:
             edit->setMaxLength(std::min(edit->maxLength(), kNameLength));
@@ -72,6 +68,8 @@ void FieldRules::add(QWidget *field, FieldKind kind)
             edit->setReadOnly(true);
             break;
         case FieldKind::PickList:
+        case FieldKind::Amount: // its length is kept by the entry rules (textentry.h)
+        case FieldKind::ItemAmount:
             break;
         }
     }

@@ -23,16 +23,14 @@ bool amount(FieldKind k)
     return k == FieldKind::Amount || k == FieldKind::ItemAmount;
 }
 
-// The field's length: its own limit and, in an amount, the integer digits
-// before the point.
+// The field's length: the line edit's limit or, in an amount, the integer
+// digits before the point and the whole text.
 bool fits(const QLineEdit *edit, FieldKind kind, const QString &text)
 {
-    if (text.size() > edit->maxLength())
-        return false;
     if (!amount(kind))
-        return true;
+        return text.size() <= edit->maxLength();
     const qsizetype point = text.indexOf(QLatin1Char('.'));
-    return (point < 0 ? text.size() : point) <= kAmountDigits;
+    return (point < 0 ? text.size() : point) <= kAmountDigits && text.size() <= kAmountLength;
 }
 
 void insertAdmitted(QLineEdit *edit, FieldKind kind, const QString &text)

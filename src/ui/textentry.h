@@ -15,10 +15,12 @@ namespace ui {
 enum class FieldKind;
 
 // The most integer digits an amount field takes: what the program carries
-// exactly to the cent. And the length of a name field, as its reports and
-// grids show it.
+// exactly to the cent. The whole text of an amount leaves room for the
+// figures of 15 significant digits the program itself shows in some amount
+// fields, which a length limit of the line edit would cut. And the length
+// of a name field, as its reports and grids show it.
 inline constexpr int kAmountDigits = 12;
-inline constexpr int kAmountLength = kAmountDigits + 3; // and the point and two decimals
+inline constexpr int kAmountLength = 20;
 inline constexpr int kNameLength = 60;
 
 // Whether a field of `kind` takes `c` as a typed character (its kind's set

@@ -132,7 +132,7 @@ void TstFieldInput::lengths_data()
     row(Lang::English, "amount pasted") << Lang::English << "txt_erad_amount" << "Ctrl+V" << nines400
                                         << QString(12, '9');
     row(Lang::English, "amount typed") << Lang::English << "txt_box" << "typed" << "12345678901234.555"
-                                       << "123456789012.55";
+                                       << "123456789012.555";
     row(Lang::Arabic, "amount with decimals pasted") << Lang::Arabic << "txt_emp_basic_sal" << "Ctrl+V"
                                                      << "9876543210987.25" << "987654321098.25";
     // A name as long as its reports and grids show it.
