@@ -12,7 +12,9 @@
 #include "support/testdb.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
+#include "ui/fields.h"
 #include "ui/messagebox.h"
+#include "ui/textentry.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -47,9 +49,11 @@ const QString kTyped = QString::fromUtf8("0123456789012345678901234567890.....,-
 
 class Monkey {
 public:
-    Monkey(QWidget *panel, quint32 seed) : m_panel(panel), m_rng(seed) {}
+    Monkey(QWidget *panel, const ui::FieldRules *rules, quint32 seed) : m_panel(panel), m_rules(rules), m_rng(seed) {}
 
-    void run(int actions)
+    // Runs the actions; returns the first field found holding what its rules
+    // would not have let in, or nothing.
+    QString run(int actions)
     {
         for (int i = 0; i < actions; ++i) {
             act();
@@ -57,12 +61,34 @@ public:
                 popup->close();
             if (i % 8 == 0)
                 QCoreApplication::processEvents();
+            if (const QString wrong = fieldBreakingItsRules(); !wrong.isEmpty())
+                return QStringLiteral("after action %1: %2").arg(i).arg(wrong);
         }
         QCoreApplication::processEvents();
+        return {};
     }
 
 private:
     int pick(int n) { return int(m_rng.bounded(quint32(n))); }
+
+    QString fieldBreakingItsRules() const
+    {
+        for (QLineEdit *e : m_panel->findChildren<QLineEdit *>()) {
+            const ui::FieldKind kind = m_rules->kind(e);
+            if (e->isReadOnly() || kind == ui::FieldKind::Display || kind == ui::FieldKind::PickList)
+                continue;
+            const QString t = e->text();
+            const bool amount = kind == ui::FieldKind::Amount || kind == ui::FieldKind::ItemAmount;
+            const qsizetype point = t.indexOf(QLatin1Char('.'));
+            bool ok = !amount || (point < 0 ? t.size() : point) <= ui::kAmountDigits;
+            ok = ok && (amount || t.size() <= e->maxLength());
+            for (const QChar c : t)
+                ok = ok && ui::takesCharacter(kind, c);
+            if (!ok)
+                return e->objectName() + QStringLiteral(" holds \"") + t.left(80) + QLatin1Char('"');
+        }
+        return {};
+    }
 
     QList<QWidget *> targets() const
     {
@@ -200,6 +226,7 @@ private:
     }
 
     QWidget *m_panel;
+    const ui::FieldRules *m_rules;
     QRandomGenerator m_rng;
 };
 
@@ -227,9 +254,10 @@ void TstRandomInput::bothPanels()
     const QString path = testdb::install(dir.path());
     db::Connection::app().open(path);
     // A few employees on file, so that loads find them and items go in.
+    const QString name = lang == Lang::Arabic ? QString::fromUtf8("أحمد على") : QStringLiteral("Ahmed Ali");
     for (const char *number : {"00001", "00002", "00003", "00004"})
-        db::insertEmployee(db::Connection::app(), {QString::fromLatin1(number), QString::fromUtf8("أحمد Ali"), "1", "1",
-                                                   "14", "11", "5000.00", "0", "00"});
+        db::insertEmployee(db::Connection::app(),
+                           {QString::fromLatin1(number), name, "1", "1", "14", "11", "5000.00", "0", "00"});
     {
         app::MainWindow w(lang);
         w.show();
@@ -245,12 +273,16 @@ void TstRandomInput::bothPanels()
         click("lbl_main_menu");
         click("lbl_emp_data");
         QVERIFY(w.employeePanel()->isVisible());
-        Monkey(w.employeePanel(), seed).run(kActionsPerPanel);
+        const ui::FieldRules *rules = w.fieldRules();
+        QVERIFY(rules);
+        QString wrong = Monkey(w.employeePanel(), rules, seed).run(kActionsPerPanel);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
         click("lbl_dist_data");
         click("lbl_data_entry");
         QVERIFY(w.employerPanel()->isVisible());
-        Monkey(w.employerPanel(), seed + 1).run(kActionsPerPanel);
+        wrong = Monkey(w.employerPanel(), rules, seed + 1).run(kActionsPerPanel);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     db::Connection &c = db::Connection::app();
