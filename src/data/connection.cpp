@@ -210,7 +210,7 @@ void Connection::checkTables()
         for (size_t i = 0; ok && i < t.columns.size(); ++i)
             ok = cols[qsizetype(i)].compare(QString::fromLatin1(t.columns[i].name), Qt::CaseInsensitive) == 0;
         if (!ok)
-            throw Error(kSource, QStringLiteral("The table %1 does not have the columns the program writes, in the database file")
+            throw Error(kSource, QStringLiteral("The table %1 of the database file does not have exactly the columns the program writes")
                                      .arg(QString::fromLatin1(t.name)), true);
     }
 }
