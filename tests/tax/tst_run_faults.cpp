@@ -2,63 +2,20 @@
 // the engine's own first message, nothing half written, and the connection
 // closed when the program ends.
 
+#include "cli.h"
 #include "data/connection.h"
 #include "fixture.h"
 #include "support/smallfs.h"
 #include "support/testdb.h"
 #include "tax/batch.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args, const QString &workDir = {}, qint64 fileLimit = 0)
-{
-    QProcess p;
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    if (fileLimit > 0) {
-        // No file may grow past the limit: a write there fails as on a
-        // failing disk.
-        p.setChildProcessModifier([fileLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    }
-    p.start(QStringLiteral(VARNETH_CLI), args);
-    CliRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // January 2008 of `count` employees, each with one revenue item.
 void month(db::Connection &c, int count)
@@ -151,14 +108,14 @@ void TstRunFaults::cliReportsFirstEngineError()
     } else {
         limit = 64 * 1024; // far less than the run writes to its journal
     }
-    const QByteArray before = fileHash(path);
+    const QByteArray before = cli::fileHash(path);
 
-    const CliRun r = runCli({"compute", path, "1", "2008"}, {}, limit);
+    const cli::Run r = cli::run({"compute", path, "1", "2008"}, {}, limit);
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(message) && r.err.count('\n') == 1, qPrintable(r.err));
     QCOMPARE(r.out, QString());
     // Undone: the file is as it was, whole.
-    QCOMPARE(fileHash(path), before);
+    QCOMPARE(cli::fileHash(path), before);
     QVERIFY(!QFile::exists(path + "-journal"));
     db::Connection check("check");
     check.open(path);
@@ -192,7 +149,7 @@ void TstRunFaults::cliStatus()
         QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
         QVERIFY(lock.exec("INSERT INTO employees (emp_num) VALUES ('00001')"));
     }
-    const CliRun r = runCli({"compute", database, "1", "2008"}, cwd.path());
+    const cli::Run r = cli::run({"compute", database, "1", "2008"}, cwd.path());
     if (holder.isOpen()) {
         lock.exec("ROLLBACK");
         lock = QSqlQuery();
@@ -217,7 +174,7 @@ void TstRunFaults::cliClosesTheConnection()
         month(c, 3);
     }
     QVERIFY(!QFile::exists(m_path + "-wal"));
-    const CliRun r = runCli({"compute", m_path, "1", "2008"});
+    const cli::Run r = cli::run({"compute", m_path, "1", "2008"});
     QCOMPARE(r.status, 0);
     // The engine folds the log back into the file when the last connection closes.
     QVERIFY(!QFile::exists(m_path + "-wal"));

@@ -71,8 +71,6 @@ private Q_SLOTS:
 
     void textGoesThroughFieldRules_data();
     void textGoesThroughFieldRules();
-    void lengths_data();
-    void lengths();
     void copySelectAllAndPaste();
 };
 
@@ -98,6 +96,21 @@ void TstFieldInput::textGoesThroughFieldRules_data()
                                                              << "abc" << "12";
     row(Lang::Arabic, "Latin letters in the Arabic name") << Lang::Arabic << "txt_emp_name" << "" << "input method"
                                                            << "Ali" << "";
+
+    // Lengths. Twelve integer digits: what the program carries exactly to
+    // the cent.
+    row(Lang::English, "amount pasted") << Lang::English << "txt_erad_amount" << "" << "Ctrl+V" << QString(400, '9')
+                                        << QString(12, '9');
+    row(Lang::English, "amount typed") << Lang::English << "txt_box" << "" << "typed" << "12345678901234.555"
+                                       << "123456789012.555";
+    row(Lang::Arabic, "amount with decimals pasted") << Lang::Arabic << "txt_emp_basic_sal" << "" << "Ctrl+V"
+                                                     << "9876543210987.25" << "987654321098.25";
+    // A name as long as its reports and grids show it.
+    row(Lang::English, "name pasted") << Lang::English << "txt_emp_name" << "" << "Shift+Insert"
+                                      << QString(100007, 'a') << QString(60, 'a');
+    row(Lang::Arabic, "name typed") << Lang::Arabic << "txt_emp_name" << "" << "typed" << QString(70, QChar(0x0645))
+                                    << QString(60, QChar(0x0645));
+    row(Lang::English, "number pasted") << Lang::English << "txt_emp_num" << "" << "Ctrl+V" << "1234567" << "12345";
 }
 
 void TstFieldInput::textGoesThroughFieldRules()
@@ -116,45 +129,6 @@ void TstFieldInput::textGoesThroughFieldRules()
         QSKIP("this platform has no selection to paste");
     e->setText(before);
     e->selectAll();
-    enter(e, way, text);
-    QCOMPARE(e->text(), expected);
-}
-
-void TstFieldInput::lengths_data()
-{
-    QTest::addColumn<Lang>("lang");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    // Twelve integer digits: what the program carries exactly to the cent.
-    const QString nines400(400, '9');
-    row(Lang::English, "amount pasted") << Lang::English << "txt_erad_amount" << "Ctrl+V" << nines400
-                                        << QString(12, '9');
-    row(Lang::English, "amount typed") << Lang::English << "txt_box" << "typed" << "12345678901234.555"
-                                       << "123456789012.555";
-    row(Lang::Arabic, "amount with decimals pasted") << Lang::Arabic << "txt_emp_basic_sal" << "Ctrl+V"
-                                                     << "9876543210987.25" << "987654321098.25";
-    // A name as long as its reports and grids show it.
-    row(Lang::English, "name pasted") << Lang::English << "txt_emp_name" << "Shift+Insert" << QString(100007, 'a')
-                                      << QString(60, 'a');
-    row(Lang::Arabic, "name typed") << Lang::Arabic << "txt_emp_name" << "typed" << QString(70, QChar(0x0645))
-                                    << QString(60, QChar(0x0645));
-    row(Lang::English, "number pasted") << Lang::English << "txt_emp_num" << "Ctrl+V" << "1234567" << "12345";
-}
-
-void TstFieldInput::lengths()
-{
-    QFETCH(Lang, lang);
-    QFETCH(QString, field);
-    QFETCH(QString, way);
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    EmployeeWindow w(lang);
-    QVERIFY(w.ok);
-    w.focus(field);
-    QLineEdit *e = w.edit(field);
-    e->clear();
     enter(e, way, text);
     QCOMPARE(e->text(), expected);
 }
