@@ -3,9 +3,9 @@
 #include "data/formats.h"
 #include "data/schema.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QFileInfo>
 #include <QSqlRecord>
 #include <QUrl>
 
@@ -210,8 +210,11 @@ void Connection::checkTables()
         for (size_t i = 0; ok && i < t.columns.size(); ++i)
             ok = cols[qsizetype(i)].compare(QString::fromLatin1(t.columns[i].name), Qt::CaseInsensitive) == 0;
         if (!ok)
-            throw Error(kSource, QStringLiteral("The table %1 of the database file does not have exactly the columns the program writes")
-                                     .arg(QString::fromLatin1(t.name)), true);
+            throw Error(kSource,
+                        QStringLiteral("The table %1 of the database file does not have exactly the columns "
+                                       "the program writes")
+                            .arg(QString::fromLatin1(t.name)),
+                        true);
     }
 }
 

@@ -297,10 +297,13 @@ void TstRandomInput::bothPanels()
     QVERIFY(c.query("SELECT max(length(emp_name)) FROM employees").number(0) <= 60);
     QCOMPARE(c.query("SELECT count(*) FROM emp_eradat WHERE abs(erad_amt) >= 1e12").number(0), 0.0);
     QCOMPARE(c.query("SELECT count(*) FROM emp_esteqaa WHERE abs(este_amt) >= 1e12").number(0), 0.0);
-    qInfo("stored: %d employees, %d months, %d revenue and %d deduction items; %d messages shown",
-          int(c.query("SELECT count(*) FROM employees").number(0)), int(c.query("SELECT count(*) FROM emp_sal").number(0)),
-          int(c.query("SELECT count(*) FROM emp_eradat").number(0)),
-          int(c.query("SELECT count(*) FROM emp_esteqaa").number(0)), int(ui::MessageBox::shown().size()));
+    auto rows = [&](const char *table) {
+        return int(c.query(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).number(0));
+    };
+    qInfo("stored: %d employees, %d months, %d revenue and %d deduction items; %d messages shown", rows("employees"),
+          rows("emp_sal"), rows("emp_eradat"), rows("emp_esteqaa"), int(ui::MessageBox::shown().size()));
+    // The run reached the commands that write, not only the checks before them.
+    QVERIFY(rows("emp_eradat") + rows("emp_esteqaa") > 0);
     ui::MessageBox::clearShown();
     c.close();
 }
