@@ -3,7 +3,7 @@
 // click, a drop and an input method. Refused characters are dropped as a
 // typed key would be, and nothing goes beyond the field's length.
 
-#include "employee/employeewindow.h"
+#include "employee/monthsteps.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -72,6 +72,8 @@ private Q_SLOTS:
     void textGoesThroughFieldRules_data();
     void textGoesThroughFieldRules();
     void copySelectAllAndPaste();
+    void pastedAmountStoredAsShown_data() { langRows(); }
+    void pastedAmountStoredAsShown();
 };
 
 void TstFieldInput::textGoesThroughFieldRules_data()
@@ -154,6 +156,23 @@ void TstFieldInput::copySelectAllAndPaste()
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(box->text(), QString());
+}
+
+// The pasted "1,500.00" was stored as 1.00 without a word.
+void TstFieldInput::pastedAmountStoredAsShown()
+{
+    QFETCH(Lang, lang);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    w.addEmployee({});
+    w.loadEmployee("7");
+    w.choose(typeList(true), "03 - ");
+    w.focus("txt_erad_amount");
+    w.edit("txt_erad_amount")->selectAll();
+    QGuiApplication::clipboard()->setText("1,500.00");
+    QTest::keyClick(w.edit("txt_erad_amount"), Qt::Key_Insert, Qt::ShiftModifier);
+    w.click("cmd_erad_add");
+    QCOMPARE(itemCents(w, true, "03"), qint64(150000));
 }
 
 QTEST_MAIN(TstFieldInput)
