@@ -66,10 +66,10 @@ std::optional<int> parseYear(const QString &text)
 // Opens the database file: Done, or the status of the refusal. A missing or
 // non-database file is a bad argument; a good file that is busy or cannot be
 // written is a failing database, a state that may pass.
-int openDatabase(db::Connection &c, const QString &path)
+int openDatabase(db::Connection &c, const QString &path, db::Connection::Use use = db::Connection::Use::Write)
 {
     try {
-        c.open(path);
+        c.open(path, use);
         return Done;
     } catch (const db::Error &e) {
         err() << "varneth-cli: cannot use the database: " << e.description << Qt::endl;
@@ -125,8 +125,10 @@ int totals(const QStringList &args)
         return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[3]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (!openDatabase(c, args[0]))
-        return BadUse;
+    // A report only reads: a file that may not be written (a copy kept on
+    // read-only media) serves as well.
+    if (const int status = openDatabase(c, args[0], db::Connection::Use::ReadOnly))
+        return status;
     QFile stdOut;
     try {
         if (!stdOut.open(stdout, QIODevice::WriteOnly)

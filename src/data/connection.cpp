@@ -161,7 +161,7 @@ void Connection::openHandle()
         throw sqlError(db.lastError());
 }
 
-void Connection::open(const QString &path)
+void Connection::open(const QString &path, Use use)
 {
     m_control.clear();
     m_depth = 0;
@@ -173,7 +173,8 @@ void Connection::open(const QString &path)
     try {
         openHandle();
         checkTables();
-        checkWritable();
+        if (use == Use::Write)
+            checkWritable();
     } catch (const Error &e) {
         close();
         // Every refusal names the file it is about.

@@ -91,10 +91,11 @@ public:
     static Connection &app();
 
     // Opens the database file read-write, never creating it. The file must be
-    // a database holding the program's tables, and writable; otherwise Error
-    // naming the file's full path, and the connection stays closed. The path
-    // is kept for every later reopen.
-    void open(const QString &path);
+    // a database holding the program's tables and, unless it is opened only
+    // to be read, writable; otherwise Error naming the file's full path, and
+    // the connection stays closed. The path is kept for every later reopen.
+    enum class Use { Write, ReadOnly };
+    void open(const QString &path, Use use = Use::Write);
     bool isOpen() const;
     void close();
     QString path() const { return m_path; }

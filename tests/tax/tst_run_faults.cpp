@@ -43,6 +43,8 @@ private Q_SLOTS:
     void cliReportsFirstEngineError();
     void cliStatus_data();
     void cliStatus();
+    void cliOnReadOnlyFile_data();
+    void cliOnReadOnlyFile();
     void cliClosesTheConnection();
 
 private:
@@ -163,6 +165,32 @@ void TstRunFaults::cliStatus()
              qPrintable(r.err));
     // Nothing made in the working folder.
     QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstRunFaults::cliOnReadOnlyFile_data()
+{
+    QTest::addColumn<QStringList>("args"); // after the path
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    // The run would fail at its first write: refused at the start.
+    QTest::newRow("compute") << QStringList{"1", "2008"} << 1 << "readonly";
+    // A report only reads.
+    QTest::newRow("totals") << QStringList{"1", "3", "2008"} << 0 << "";
+}
+
+void TstRunFaults::cliOnReadOnlyFile()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    std::unique_ptr<testdb::SmallFs> fs;
+    const QString path = testdb::readOnlyCopy(m_path, m_dir->filePath("read-only"), fs);
+    if (path.isEmpty())
+        QSKIP("no way to make a file this process cannot write");
+    const QString command = args.size() == 2 ? "compute" : "totals";
+    const cli::Run r = cli::run(QStringList{command, path} + args);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }
 
 void TstRunFaults::cliClosesTheConnection()
