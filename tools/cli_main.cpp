@@ -13,10 +13,10 @@
 //       is kept as a backup first. Refused (1) while the program has the file
 //       open or when the backup is damaged.
 //
-// Exit status: 0 done; 1 the database failed during the run (the engine's
-// message on stderr), the file is damaged or the restore was refused; 2 bad
-// arguments, or a file that is missing or is not a varneth database. Every
-// message is one line.
+// Exit status: 0 done; 1 the database is busy, cannot be written or failed
+// during the run (the engine's first message on stderr), the file is damaged or
+// the restore was refused; 2 bad arguments, or a file that is missing or is not
+// a varneth database. Every message is one line.
 
 #include "data/connection.h"
 #include "data/formats.h"
@@ -72,15 +72,17 @@ std::optional<int> parseYear(const QString &text)
     return text.toInt();
 }
 
-// Opens the database file; a missing or non-database file is a bad argument.
-bool openDatabase(db::Connection &c, const QString &path)
+// Opens the database file: Done, or the status of the refusal. A missing or
+// non-database file is a bad argument; a good file that is busy or cannot be
+// written is a failing database, a state that may pass.
+int openDatabase(db::Connection &c, const QString &path, db::Connection::Use use = db::Connection::Use::Write)
 {
     try {
-        c.open(path);
-        return true;
+        c.open(path, use);
+        return Done;
     } catch (const db::Error &e) {
-        refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, e.description));
-        return false;
+        err() << "varneth-cli: cannot use the database: " << e.description << Qt::endl;
+        return e.unusableFile ? BadUse : DatabaseFailed;
     }
 }
 
@@ -109,8 +111,8 @@ int compute(const QStringList &args)
         return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[2]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (!openDatabase(c, args[0]))
-        return BadUse;
+    if (const int status = openDatabase(c, args[0]))
+        return status;
     // A damaged file is not written to (the program refuses it at start too).
     if (const db::Checkup checkup = db::checkFile(args[0], db::CheckDepth::Quick);
         checkup.health == db::Health::Damaged)
@@ -148,8 +150,10 @@ int totals(const QStringList &args)
         return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[3]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (!openDatabase(c, args[0]))
-        return BadUse;
+    // A report only reads: a file that may not be written (a copy kept on
+    // read-only media) serves as well.
+    if (const int status = openDatabase(c, args[0], db::Connection::Use::ReadOnly))
+        return status;
     QFile stdOut;
     try {
         if (!stdOut.open(stdout, QIODevice::WriteOnly)
@@ -174,8 +178,8 @@ int usable(const QString &path)
     if (checkup.health != db::Health::Sound)
         return unsound(path, checkup);
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (!openDatabase(c, path))
-        return BadUse;
+    if (const int status = openDatabase(c, path, db::Connection::Use::ReadOnly))
+        return status;
     c.close();
     return Done;
 }

@@ -48,6 +48,10 @@ Startup::Startup(std::function<void(int)> quit, QObject *parent) : QObject(paren
 Startup::~Startup()
 {
     delete m_splash;
+    m_main.reset();
+    // The end of the run: the engine folds its log back into the file and
+    // leaves nothing beside it.
+    db::Connection::app().close();
 }
 
 QString Startup::databasePath(const QString &programDir)

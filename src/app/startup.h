@@ -21,6 +21,7 @@ class Startup : public QObject {
 public:
     // `quit` ends the run (the event loop in the program, a recorder in tests).
     explicit Startup(std::function<void(int)> quit, QObject *parent = nullptr);
+    // Ends the run's windows and closes the database connection.
     ~Startup() override;
 
     // Refuses a second copy, opens `programDir`/varneth.mdb and shows the

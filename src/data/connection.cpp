@@ -4,6 +4,7 @@
 #include "data/safekeeping.h"
 #include "data/schema.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -16,6 +17,7 @@ namespace db {
 namespace {
 
 const QString kSource = QStringLiteral("SQLite");
+constexpr int kNotADatabase = 26; // SQLITE_NOTADB
 
 Error sqlError(const QSqlError &e)
 {
@@ -27,9 +29,9 @@ Error sqlError(const QSqlError &e)
 
 } // namespace
 
-Error::Error(QString src, QString desc)
+Error::Error(QString src, QString desc, bool unusable)
     : std::runtime_error(QString(src + QStringLiteral(": ") + desc).toStdString()),
-      source(std::move(src)), description(std::move(desc))
+      source(std::move(src)), description(std::move(desc)), unusableFile(unusable)
 {
 }
 
@@ -90,10 +92,12 @@ double Rowset::asNumber(const QVariant &value)
 
 void Statement::run(const QVariantList &params)
 {
+    if (m_c->m_lost)
+        throw *m_c->m_lost;
     for (int i = 0; i < params.size(); ++i)
         m_query->bindValue(i, params[i]);
     if (!m_query->exec())
-        throw sqlError(m_query->lastError());
+        throw m_c->failed(m_query->lastError());
 }
 
 Rowset Statement::query(const QVariantList &params)
@@ -104,8 +108,7 @@ Rowset Statement::query(const QVariantList &params)
 
 void Statement::execute(const QVariantList &params)
 {
-    if (m_connection)
-        m_connection->ensureBackup();
+    m_c->ensureBackup();
     run(params);
     m_query->finish();
 }
@@ -160,18 +163,26 @@ void Connection::openHandle()
         throw sqlError(db.lastError());
 }
 
-void Connection::open(const QString &path)
+void Connection::open(const QString &path, Use use)
 {
     m_control.clear();
-    m_path = path;
     m_depth = 0;
     m_backedUp = false;
-    openHandle();
+    m_lost.reset();
+    // An empty name would make the engine create a file of its own name.
+    if (path.trimmed().isEmpty())
+        throw Error(kSource, QStringLiteral("No database file was named."), true);
+    m_path = QFileInfo(path).absoluteFilePath();
     try {
+        openHandle();
         checkTables();
-    } catch (...) {
+        if (use == Use::Write)
+            checkWritable();
+    } catch (const Error &e) {
         close();
-        throw;
+        // Every refusal names the file it is about.
+        throw Error(e.source, e.description + QStringLiteral(": ") + m_path,
+                    e.unusableFile || !QFileInfo(m_path).isFile());
     }
 }
 
@@ -182,29 +193,74 @@ void Connection::checkTables()
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                               "WHERE m.type = 'table' ORDER BY m.name, p.cid")))
-        throw sqlError(q.lastError());
+                               "WHERE m.type = 'table' ORDER BY m.name, p.cid"))) {
+        Error e = sqlError(q.lastError());
+        e.unusableFile = (q.lastError().nativeErrorCode().toInt() & 0xff) == kNotADatabase;
+        throw e;
+    }
     QHash<QString, QStringList> found;
     while (q.next())
         found[q.value(0).toString()].append(q.value(1).toString());
     for (const schema::Table &t : schema::tables()) {
         const auto it = found.constFind(QString::fromLatin1(t.name));
         if (it == found.constEnd())
-            throw Error(kSource, QStringLiteral("The table %1 is missing from the database file %2.")
-                                     .arg(QString::fromLatin1(t.name), m_path));
+            throw Error(kSource, QStringLiteral("The table %1 is missing from the database file")
+                                     .arg(QString::fromLatin1(t.name)), true);
+        // A table written by position must have exactly its columns; one
+        // written by named columns may have more of its own.
         const QStringList &cols = *it;
-        bool ok = cols.size() >= qsizetype(t.columns.size());
+        bool ok = t.writtenByName ? cols.size() >= qsizetype(t.columns.size())
+                                  : cols.size() == qsizetype(t.columns.size());
         for (size_t i = 0; ok && i < t.columns.size(); ++i)
             ok = cols[qsizetype(i)].compare(QString::fromLatin1(t.columns[i].name), Qt::CaseInsensitive) == 0;
         if (!ok)
-            throw Error(kSource, QStringLiteral("The table %1 of the database file %2 does not have its columns.")
-                                     .arg(QString::fromLatin1(t.name), m_path));
+            throw Error(kSource,
+                        QStringLiteral("The table %1 of the database file does not have exactly the columns "
+                                       "the program writes")
+                            .arg(QString::fromLatin1(t.name)),
+                        true);
     }
+}
+
+// A file the program may not write (read-only for the user, or on a
+// read-only disk) opens for reading all the same, and every save would fail
+// later. The write lock and a change undone at once, which makes the engine
+// write its journal beside the file, show that it can write.
+void Connection::checkWritable()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw sqlError(q.lastError());
+    const bool ok = q.exec(QStringLiteral("PRAGMA user_version")) && q.next()
+                    && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(q.value(0).toLongLong()));
+    const QSqlError e = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    if (!ok)
+        throw sqlError(e);
 }
 
 bool Connection::isOpen() const
 {
     return m_db.isOpen();
+}
+
+Error Connection::failed(const QSqlError &e)
+{
+    const Error error = sqlError(e);
+    if (m_depth > 0 && !m_lost && !engineInTransaction())
+        m_lost = error;
+    return error;
+}
+
+bool Connection::engineInTransaction()
+{
+    // BEGIN is refused inside a transaction; outside one it opens an empty
+    // one, ended at once.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN")))
+        return true;
+    q.exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 void Connection::close()
@@ -217,6 +273,8 @@ void Connection::close()
 
 void Connection::ensureOpen()
 {
+    if (m_lost)
+        throw *m_lost;
     if (isOpen())
         return;
     if (m_path.isEmpty())
@@ -230,11 +288,11 @@ std::shared_ptr<QSqlQuery> Connection::run(const QString &sql, const QVariantLis
     auto q = std::make_shared<QSqlQuery>(handle());
     q->setForwardOnly(true);
     if (!q->prepare(sql))
-        throw sqlError(q->lastError());
+        throw failed(q->lastError());
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, params[i]);
     if (!q->exec())
-        throw sqlError(q->lastError());
+        throw failed(q->lastError());
     return q;
 }
 
@@ -258,8 +316,8 @@ Statement Connection::prepare(const QString &sql)
     auto q = std::make_shared<QSqlQuery>(handle());
     q->setForwardOnly(true);
     if (!q->prepare(sql))
-        throw sqlError(q->lastError());
-    return Statement(std::move(q), this);
+        throw failed(q->lastError());
+    return Statement(this, std::move(q));
 }
 
 void Connection::control(Control kind, int depth)
@@ -280,7 +338,7 @@ void Connection::control(Control kind, int depth)
         }
     }
     if (!q->exec())
-        throw sqlError(q->lastError());
+        throw failed(q->lastError());
     q->finish();
 }
 
@@ -316,6 +374,8 @@ void Connection::ensureBackup()
 
 void Connection::commit()
 {
+    if (m_lost)
+        throw *m_lost;
     if (m_depth == 1)
         control(Commit, 0);
     else
@@ -326,6 +386,12 @@ void Connection::commit()
 void Connection::rollback()
 {
     --m_depth;
+    if (m_lost) {
+        // The engine has undone the transaction already.
+        if (m_depth == 0)
+            m_lost.reset();
+        return;
+    }
     if (m_depth == 0) {
         control(Rollback, 0);
     } else {

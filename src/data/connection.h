@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -26,9 +27,13 @@ class Connection;
 // A failing statement or open: the engine's source and description.
 class Error : public std::runtime_error {
 public:
-    Error(QString source, QString description);
+    Error(QString source, QString description, bool unusableFile = false);
     QString source;
     QString description;
+    // Set by open when the file itself is not the program's database (it is
+    // missing, is no database, or lacks the tables as the program writes
+    // them), as against a good file that is busy or failing.
+    bool unusableFile = false;
 };
 
 // The rows of a query, standing on the first row (at end at once when there
@@ -70,10 +75,10 @@ public:
 
 private:
     friend class Connection;
-    Statement(std::shared_ptr<QSqlQuery> q, Connection *c) : m_query(std::move(q)), m_connection(c) {}
+    Statement(Connection *c, std::shared_ptr<QSqlQuery> q) : m_c(c), m_query(std::move(q)) {}
     void run(const QVariantList &params);
+    Connection *m_c = nullptr;
     std::shared_ptr<QSqlQuery> m_query;
-    Connection *m_connection = nullptr;
 };
 
 class Connection {
@@ -87,9 +92,11 @@ public:
     static Connection &app();
 
     // Opens the database file read-write, never creating it. The file must be
-    // a database holding the program's tables; otherwise Error, and the
-    // connection stays closed. The path is kept for every later reopen.
-    void open(const QString &path);
+    // a database holding the program's tables and, unless it is opened only
+    // to be read, writable; otherwise Error naming the file's full path, and
+    // the connection stays closed. The path is kept for every later reopen.
+    enum class Use { Write, ReadOnly };
+    void open(const QString &path, Use use = Use::Write);
     bool isOpen() const;
     void close();
     QString path() const { return m_path; }
@@ -125,7 +132,15 @@ public:
     void ensureBackup();
 
 private:
+    friend class Statement;
     void ensureOpen();
+    // The error of a failing statement. When the engine undid the whole
+    // transaction because of it (a full disk, an I/O error), the transaction
+    // is lost: every later statement and the commit inside it give this
+    // first error, and nothing runs outside the transaction by mistake.
+    Error failed(const QSqlError &e);
+    bool engineInTransaction();
+    void checkWritable();
     void openHandle();
     // Runs one of the transaction statements, each prepared once per open.
     enum Control { Begin, Commit, Rollback, Savepoint, Release, RollbackTo };
@@ -139,6 +154,7 @@ private:
     bool m_keepBackups = false;
     bool m_backedUp = false;
     BackupFailed m_backupFailed;
+    std::optional<Error> m_lost;
     QSqlDatabase m_db;
     QHash<int, std::shared_ptr<QSqlQuery>> m_control;
 };

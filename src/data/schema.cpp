@@ -142,7 +142,8 @@ const std::vector<Table> &tables()
          {"emp_num", "month", "year"}},
         {"Insurance",
          {{"emp_num", T}, {"month", T}, {"year", T}, {"basic_insurance_amt", R}, {"var_insurance_amt", R}},
-         {"emp_num", "month", "year"}},
+         {"emp_num", "month", "year"},
+         true},
     };
     return t;
 }

@@ -17,6 +17,7 @@ struct Table {
     const char *name;
     std::vector<Column> columns;          // in their stored order
     std::vector<const char *> uniqueKey;  // the columns a row is found by
+    bool writtenByName = false;           // only by named columns: more columns do no harm
 };
 
 // The ten tables, in the order they are created.

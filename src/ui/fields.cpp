@@ -2,6 +2,7 @@
 
 #include "data/formats.h"
 #include "ui/messagebox.h"
+#include "ui/textentry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -10,28 +11,14 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ui {
 
 const QString kArabicLetters = QStringLiteral("دجحخهعغفقثصضذطكمنتالبيسشظزوةىلارؤءئألأ ");
 const QString kLatinLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ. ");
 
 namespace {
-
-const QString kDigits = QStringLiteral("0123456789");
-
-bool numeric(FieldKind k)
-{
-    switch (k) {
-    case FieldKind::Amount:
-    case FieldKind::ItemAmount:
-    case FieldKind::EmployeeNumber:
-    case FieldKind::TwoDigit:
-    case FieldKind::Year:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Keys that edit or move within the text without typing a character.
 bool editingKey(int key)
@@ -61,13 +48,29 @@ void FieldRules::add(QWidget *field, FieldKind kind)
     m_kinds.insert(field, kind);
     field->installEventFilter(this);
     if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-        if (kind == FieldKind::EmployeeNumber)
+        // Pastes, drops and input methods go through the same rules as typed
+        // keys (textentry.h), so the line edit keeps its menu and drops.
+        switch (kind) {
+        case FieldKind::EmployeeNumber:
             edit->setMaxLength(5);
-        if (kind == FieldKind::Display)
+            break;
+        case FieldKind::TwoDigit:
+            edit->setMaxLength(2);
+            break;
+        case FieldKind::Year:
+            edit->setMaxLength(4);
+            break;
+        case FieldKind::ArabicText:
+        case FieldKind::LatinText:
+            edit->setMaxLength(std::min(edit->maxLength(), kNameLength));
+            break;
+        case FieldKind::Display:
             edit->setReadOnly(true);
-        if (kind != FieldKind::Display && kind != FieldKind::PickList) {
-            edit->setContextMenuPolicy(Qt::NoContextMenu);
-            edit->setAcceptDrops(false);
+            break;
+        case FieldKind::PickList:
+        case FieldKind::Amount: // its length is kept by the entry rules (textentry.h)
+        case FieldKind::ItemAmount:
+            break;
         }
     }
 }
@@ -179,20 +182,20 @@ bool FieldRules::keyPress(QWidget *field, QKeyEvent *e)
     const QString text = e->text();
     if (text.isEmpty())
         return false;
+    // Ctrl+C, Ctrl+A, Ctrl+X, Ctrl+Z: the line edit's own commands; with
+    // Ctrl (and Shift) alone it types no character but a format mark.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        && std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Format; }))
+        return false;
     for (const QChar c : text) {
-        if (c == QLatin1Char('.') || c == QLatin1Char('\b'))
+        if (c == QLatin1Char('\b'))
             continue;
-        bool ok = false;
-        if (numeric(k))
-            ok = kDigits.contains(c);
-        else if (k == FieldKind::ArabicText)
-            ok = kArabicLetters.contains(c);
-        else if (k == FieldKind::LatinText)
-            ok = kLatinLetters.contains(c);
-        if (!ok)
+        if (!takesCharacter(k, c))
             return true; // dropped silently
     }
-    return false;
+    // Nor does a key go beyond the field's length.
+    return text != QLatin1String("\b") && admitted(static_cast<QLineEdit *>(field), k, text) != text;
 }
 
 void FieldRules::left(QWidget *field)
@@ -221,6 +224,10 @@ bool FieldRules::eventFilter(QObject *watched, QEvent *event)
     auto *field = qobject_cast<QWidget *>(watched);
     if (!field)
         return false;
+    if (auto *edit = qobject_cast<QLineEdit *>(field); edit && m_kinds.contains(field)) {
+        if (enterText(edit, kind(field), event))
+            return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPress(field, static_cast<QKeyEvent *>(event));

@@ -41,9 +41,8 @@ class FieldRules : public QObject {
 public:
     explicit FieldRules(QWidget *window);
 
-    // Gives a field its kind. Line edits get their length limit and lose
-    // paste through the context menu and drops (every character is typed
-    // through the key rules).
+    // Gives a field its kind. Line edits get their length limit; typed
+    // keys, pastes, drops and input methods all go through the kind's rules.
     void add(QWidget *field, FieldKind kind);
     FieldKind kind(QWidget *field) const;
 

@@ -2,10 +2,14 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "data/connection.h"
+#include "support/smallfs.h"
 #include "support/testdb.h"
 #include "ui/messagebox.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +30,9 @@ private Q_SLOTS:
 
     void refusedDatabase_data();
     void refusedDatabase();
+    void unusableDatabaseRefused_data();
+    void unusableDatabaseRefused();
+    void connectionClosedAtTheEnd();
     void folderWithBlanksAndArabic();
 
     void escEndsTheRun();
@@ -93,6 +100,8 @@ void TstStartup::refusedDatabase()
     QVERIFY(m_startup->start(dir) != 0);
     QCOMPARE(ui::MessageBox::shown().size(), 1);
     QVERIFY2(ui::MessageBox::last().contains(message, Qt::CaseInsensitive), qPrintable(ui::MessageBox::last()));
+    // After the engine's text, the file it is about.
+    QVERIFY2(ui::MessageBox::last().endsWith(file), qPrintable(ui::MessageBox::last()));
     QVERIFY(!m_startup->splash());
     if (content.isEmpty()) {
         QVERIFY(!QFile::exists(file));
@@ -101,6 +110,72 @@ void TstStartup::refusedDatabase()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
     }
+}
+
+void TstStartup::unusableDatabaseRefused_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only file") << "read-only" << "readonly";
+    QTest::newRow("slices with a column too many") << "extra column" << "slices";
+}
+
+// Files that open but on which the program would fail later are refused at
+// the start, as a missing table is.
+void TstStartup::unusableDatabaseRefused()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QString dir = programDir("p");
+    std::unique_ptr<testdb::SmallFs> fs;
+    if (fault == "read-only") {
+        const QString copy = testdb::readOnlyCopy(app::Startup::databasePath(dir), m_dir->filePath("ro"), fs);
+        if (copy.isEmpty())
+            QSKIP("no way to make a file this process cannot write");
+        dir = QFileInfo(copy).absolutePath();
+    } else {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "alter");
+        d.setDatabaseName(app::Startup::databasePath(dir));
+        QVERIFY(d.open());
+        QVERIFY(QSqlQuery(d).exec("ALTER TABLE slices ADD COLUMN note TEXT"));
+        d.close();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase("alter");
+    }
+    QVERIFY(m_startup->start(dir) != 0);
+    QCOMPARE(ui::MessageBox::shown().size(), 1);
+    const QString shown = ui::MessageBox::last();
+    QVERIFY2(shown.contains(message) && shown.endsWith(app::Startup::databasePath(dir)), qPrintable(shown));
+    QVERIFY(!m_startup->splash());
+}
+
+// The engine folds its write-ahead log back into the file and removes it
+// when the connection is closed at the end of the run.
+void TstStartup::connectionClosedAtTheEnd()
+{
+    const QString dir = programDir("p");
+    const QString file = app::Startup::databasePath(dir);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "wal");
+        d.setDatabaseName(file);
+        QVERIFY(d.open());
+        QSqlQuery q(d);
+        QVERIFY(q.exec("PRAGMA journal_mode = WAL") && q.next() && q.value(0).toString() == "wal");
+        q = QSqlQuery();
+        d.close();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase("wal");
+    }
+    QCOMPARE(m_startup->start(dir), 0);
+    QTest::mouseClick(m_startup->splash()->findChild<QWidget *>("Label2"), Qt::LeftButton);
+    QVERIFY(m_startup->mainWindow());
+    QVERIFY(QFile::exists(file + "-wal"));
+    Q_EMIT m_startup->mainWindow()->exitRequested();
+    QCOMPARE(m_quit, std::optional<int>(0));
+    delete m_startup;
+    m_startup = nullptr;
+    QVERIFY(!QFile::exists(file + "-wal"));
+    QVERIFY(!QFile::exists(file + "-shm"));
 }
 
 void TstStartup::folderWithBlanksAndArabic()

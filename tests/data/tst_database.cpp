@@ -1,10 +1,12 @@
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/schema.h"
+#include "support/smallfs.h"
 #include "support/testdb.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -26,6 +28,10 @@ private Q_SLOTS:
     void refusedFiles_data();
     void refusedFiles();
     void lockedFileRefused();
+    void readOnlyFileRefused();
+    void blankPathRefused_data();
+    void blankPathRefused();
+    void insuranceMayHaveColumnsOfItsOwn();
     void folderWithBlanksAndArabic();
 
     void reopenRule();
@@ -34,6 +40,7 @@ private Q_SLOTS:
     void valuesKeepTheirForms();
     void transactionAllOrNothing();
     void nestedGuardKeepsEarlierWork();
+    void transactionLostKeepsFirstError();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -139,6 +146,8 @@ void TstDatabase::refusedFiles_data()
     QTest::newRow("missing") << QByteArray() << "unable to open";
     QTest::newRow("text file") << QByteArray("name;amount\nAhmed;1500\n") << "not a database";
     QTest::newRow("database without the tables") << QByteArray("sqlite") << "table";
+    // Written by position: a column too many would fail every write.
+    QTest::newRow("slices with a column too many") << QByteArray("extra column") << "slices";
 }
 
 void TstDatabase::refusedFiles()
@@ -154,6 +163,11 @@ void TstDatabase::refusedFiles()
         d.close();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase("plain");
+    } else if (content == "extra column") {
+        QVERIFY(QFile::copy(m_path, path));
+        m_c->open(path);
+        m_c->execute("ALTER TABLE slices ADD COLUMN note TEXT");
+        m_c->close();
     } else if (!content.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -171,6 +185,8 @@ void TstDatabase::refusedFiles()
     } catch (const db::Error &e) {
         QCOMPARE(e.source, QString("SQLite"));
         QVERIFY2(e.description.contains(message, Qt::CaseInsensitive), qPrintable(e.description));
+        // The message names the file it is about.
+        QVERIFY2(e.description.contains(path), qPrintable(e.description));
     }
     QVERIFY(!m_c->isOpen());
     if (content.isEmpty()) {
@@ -201,6 +217,64 @@ void TstDatabase::lockedFileRefused()
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase("holder");
+}
+
+void TstDatabase::readOnlyFileRefused()
+{
+    std::unique_ptr<testdb::SmallFs> fs;
+    const QString path = testdb::readOnlyCopy(m_path, m_dir->filePath("read-only"), fs);
+    if (path.isEmpty())
+        QSKIP("no way to make a file this process cannot write");
+    const QByteArray before = QCryptographicHash::hash([&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }(), QCryptographicHash::Sha256);
+    try {
+        m_c->open(path);
+        QFAIL("opened a file that cannot be written");
+    } catch (const db::Error &e) {
+        QVERIFY2(e.description.contains("readonly") && e.description.contains(path), qPrintable(e.description));
+    }
+    QVERIFY(!m_c->isOpen());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), before);
+}
+
+void TstDatabase::blankPathRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QString("   ");
+}
+
+void TstDatabase::blankPathRefused()
+{
+    QFETCH(QString, path);
+    QTemporaryDir cwd;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    bool refused = false;
+    try {
+        m_c->open(path);
+    } catch (const db::Error &) {
+        refused = true;
+    }
+    QDir::setCurrent(before);
+    QVERIFY(refused);
+    QVERIFY(!m_c->isOpen());
+    QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstDatabase::insuranceMayHaveColumnsOfItsOwn()
+{
+    // Insurance is written by named columns only.
+    m_c->open(m_path);
+    m_c->execute("ALTER TABLE Insurance ADD COLUMN note TEXT");
+    m_c->close();
+    m_c->open(m_path);
+    QVERIFY(m_c->isOpen());
 }
 
 void TstDatabase::folderWithBlanksAndArabic()
@@ -318,6 +392,45 @@ void TstDatabase::nestedGuardKeepsEarlierWork()
     run.commit();
     QCOMPARE(m_c->query("SELECT count(*) FROM slices").number(0), 2.0);
     QCOMPARE(m_c->query("SELECT count(*) FROM employees").number(0), 2.0);
+}
+
+void TstDatabase::transactionLostKeepsFirstError()
+{
+    // The engine undoes a whole transaction itself on some errors (a full
+    // disk, an I/O error): the guard reports that error, not the failure of
+    // the commit that follows, and writes nothing outside the transaction.
+    m_c->open(m_path);
+    m_c->execute("CREATE TABLE filler (x)");
+    const int pages = int(m_c->query("PRAGMA page_count").number(0));
+    m_c->query(QString("PRAGMA max_page_count = %1").arg(pages + 1));
+    QString first, reported;
+    try {
+        db::Transaction t(*m_c);
+        m_c->execute("INSERT INTO employees (emp_num) VALUES ('00001')");
+        try {
+            db::Transaction one(*m_c);
+            m_c->execute("INSERT INTO filler VALUES (zeroblob(100000))");
+            one.commit();
+        } catch (const db::Error &e) {
+            first = e.description;
+        }
+        try {
+            m_c->execute("INSERT INTO employees (emp_num) VALUES ('00002')");
+        } catch (const db::Error &) {
+        }
+        t.commit();
+        QFAIL("committed");
+    } catch (const db::Error &e) {
+        reported = e.description;
+    }
+    QCOMPARE(first, QString("database or disk is full"));
+    QCOMPARE(reported, first);
+    QCOMPARE(m_c->query("SELECT count(*) FROM employees").number(0), 0.0);
+    // The connection works on after it.
+    db::Transaction t(*m_c);
+    m_c->execute("INSERT INTO employees (emp_num) VALUES ('00003')");
+    t.commit();
+    QCOMPARE(m_c->query("SELECT count(*) FROM employees").number(0), 1.0);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

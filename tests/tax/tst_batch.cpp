@@ -1,43 +1,17 @@
+#include "cli.h"
 #include "data/connection.h"
 #include "data/formats.h"
 #include "fixture.h"
 #include "support/testdb.h"
 #include "tax/batch.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VARNETH_CLI), args);
-    CliRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using cli::fileHash;
 
 // One month of one employee after a run, as a line: the stored tax and
 // exempt ("empty" when null) and the slices row ("none" when missing), in the
@@ -171,7 +145,7 @@ void TstBatch::chain()
     for (int m = 1; m <= 12; ++m) {
         const int employees = m == 2 ? 3 : 4; // 00004 has no February record; 00009 no master record
         if (throughCli) {
-            const CliRun r = runCli({"compute", m_path, QString::number(m), "2008"});
+            const cli::Run r = cli::run({"compute", m_path, QString::number(m), "2008"});
             QCOMPARE(r.status, 0);
             QCOMPARE(r.err, QString());
             QCOMPARE(r.out, QStringLiteral("computed %1 employees for %2/2008\n").arg(employees).arg(fmt::twoDigits(m)));
@@ -302,7 +276,7 @@ void TstBatch::emptyMonthWritesNothing()
     QCOMPARE(r.computed, 0);
     QCOMPARE(progress, (QList<QPair<int, int>>{{0, 0}}));
     QCOMPARE(fileHash(m_path), before);
-    QCOMPARE(runCli({"compute", m_path, "1", "2009"}).out, QString("computed 0 employees for 01/2009\n"));
+    QCOMPARE(cli::run({"compute", m_path, "1", "2009"}).out, QString("computed 0 employees for 01/2009\n"));
     QCOMPARE(fileHash(m_path), before);
 }
 
@@ -357,7 +331,7 @@ void TstBatch::failureKeepsEarlierEmployees()
                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
     if (throughCli) {
-        const CliRun r = runCli({"compute", m_path, "01", "2008"});
+        const cli::Run r = cli::run({"compute", m_path, "01", "2008"});
         QCOMPARE(r.status, 1);
         QCOMPARE(r.out, QString());
         QVERIFY2(r.err.contains("00003") && r.err.contains("refused"), qPrintable(r.err));
@@ -421,7 +395,7 @@ void TstBatch::cliRefusesBadUse()
     for (QString &a : args)
         a = a == "DB" ? m_path : a == "TEXT" ? text : a == "MISSING" ? missing : a;
 
-    const CliRun r = runCli(args);
+    const cli::Run r = cli::run(args);
     QCOMPARE(r.status, 2);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.startsWith("varneth-cli: ") && r.err.count('\n') == 1, qPrintable(r.err));
