@@ -114,7 +114,11 @@ void TstRunFaults::cliReportsFirstEngineError()
 
     const cli::Run r = cli::run({"compute", path, "1", "2008"}, {}, limit);
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains(message) && r.err.count('\n') == 1, qPrintable(r.err));
+    // The run's backup fails on the same file system first and says so on a
+    // line of its own; the run's own line gives the engine's first error.
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() <= 2 && lines.last().contains(message) && !lines.last().contains("backup"),
+             qPrintable(r.err));
     QCOMPARE(r.out, QString());
     // Undone: the file is as it was, whole.
     QCOMPARE(cli::fileHash(path), before);
