@@ -232,14 +232,14 @@ void TstSafekeeping::cliComputeKeepsBackups()
 {
     const QStringList args{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
     for (int i = 1; i <= 2; ++i) {
-        const testcli::Run r = testcli::run(args);
+        const cli::Run r = cli::run(args);
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(db::backups(m_file).size(), i);
     }
     QVERIFY(QDir(db::backupFolder(m_file)).removeRecursively());
     QFile blocker(db::backupFolder(m_file));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
-    const testcli::Run r = testcli::run(args);
+    const cli::Run r = cli::run(args);
     QCOMPARE(r.status, 0);
     QVERIFY2(r.err.startsWith(QStringLiteral("varneth-cli: no backup could be written to ") + db::backupFolder(m_file)),
              qPrintable(r.err));
@@ -250,7 +250,7 @@ void TstSafekeeping::cliComputeKeepsBackups()
     // A damaged file is left as it is.
     QVERIFY(testfiles::damagePage(m_file, 3));
     const QByteArray before = hash(m_file);
-    const testcli::Run damaged = testcli::run(args);
+    const cli::Run damaged = cli::run(args);
     QCOMPARE(damaged.status, 1);
     QVERIFY2(damaged.err.contains(QStringLiteral("is damaged")), qPrintable(damaged.err));
     QCOMPARE(hash(m_file), before);
@@ -309,7 +309,7 @@ void TstSafekeeping::cliCheck()
     QStringList args{QStringLiteral("check"), path};
     for (int i = 0; i < extra; ++i)
         args << path;
-    const testcli::Run r = testcli::run(args);
+    const cli::Run r = cli::run(args);
     QCOMPARE(r.status, status);
     QCOMPARE(hash(path), before);
     if (status == 0)
@@ -368,7 +368,7 @@ void TstSafekeeping::cliRestore()
         program = std::make_unique<testfiles::HeldLock>(target);
         QVERIFY(program->held());
     }
-    const testcli::Run r = testcli::run({QStringLiteral("restore"), copy, target});
+    const cli::Run r = cli::run({QStringLiteral("restore"), copy, target});
     QVERIFY2(r.status == status, qPrintable(r.err));
     QCOMPARE(hash(copy), backupBefore);
     if (status != 0) {

@@ -6,11 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #ifndef VARNETH_CLI
 #error "VARNETH_CLI names the varneth-cli program"
 #endif
 
-namespace testcli {
+namespace cli {
 
 struct Run {
     int status = -1; // -1: it did not end normally
@@ -18,9 +22,21 @@ struct Run {
     QString err;
 };
 
-inline Run run(const QStringList &args)
+// `workDir`: the folder it runs in (the test's own when empty). `fileLimit`:
+// when above 0, no file may grow past that many bytes, so a write there fails
+// as on a failing disk.
+inline Run run(const QStringList &args, const QString &workDir = {}, qint64 fileLimit = 0)
 {
     QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    if (fileLimit > 0) {
+        p.setChildProcessModifier([fileLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileLimit), rlim_t(fileLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     p.start(QStringLiteral(VARNETH_CLI), args);
     Run r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
@@ -31,4 +47,4 @@ inline Run run(const QStringList &args)
     return r;
 }
 
-} // namespace testcli
+} // namespace cli

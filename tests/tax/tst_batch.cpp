@@ -1,4 +1,5 @@
-#include "cli.h"
+#include "support/cli.h"
+#include "support/files.h"
 #include "data/connection.h"
 #include "data/formats.h"
 #include "fixture.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using cli::fileHash;
+using testfiles::hash;
 
 // One month of one employee after a run, as a line: the stored tax and
 // exempt ("empty" when null) and the slices row ("none" when missing), in the
@@ -268,16 +269,16 @@ void TstBatch::rerunGivesSameResults()
 void TstBatch::emptyMonthWritesNothing()
 {
     yearFixture();
-    const QByteArray before = fileHash(m_path);
+    const QByteArray before = hash(m_path);
     QList<QPair<int, int>> progress;
     const tax::BatchResult r =
         tax::calculate_dist_total_tax(*m_c, 1, 2009, [&](int done, int total) { progress.append({done, total}); });
     QVERIFY(r.ok());
     QCOMPARE(r.computed, 0);
     QCOMPARE(progress, (QList<QPair<int, int>>{{0, 0}}));
-    QCOMPARE(fileHash(m_path), before);
+    QCOMPARE(hash(m_path), before);
     QCOMPARE(cli::run({"compute", m_path, "1", "2009"}).out, QString("computed 0 employees for 01/2009\n"));
-    QCOMPARE(fileHash(m_path), before);
+    QCOMPARE(hash(m_path), before);
 }
 
 // Values the program did not store as numbers are read as the fields read
@@ -391,7 +392,7 @@ void TstBatch::cliRefusesBadUse()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("name;amount\nAhmed;1500\n");
     }
-    const QByteArray before = fileHash(m_path), textBefore = fileHash(text);
+    const QByteArray before = hash(m_path), textBefore = hash(text);
     for (QString &a : args)
         a = a == "DB" ? m_path : a == "TEXT" ? text : a == "MISSING" ? missing : a;
 
@@ -399,8 +400,8 @@ void TstBatch::cliRefusesBadUse()
     QCOMPARE(r.status, 2);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.startsWith("varneth-cli: ") && r.err.count('\n') == 1, qPrintable(r.err));
-    QCOMPARE(fileHash(m_path), before);
-    QCOMPARE(fileHash(text), textBefore);
+    QCOMPARE(hash(m_path), before);
+    QCOMPARE(hash(text), textBefore);
     QVERIFY(!QFile::exists(missing));
 }
 

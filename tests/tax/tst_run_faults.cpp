@@ -2,7 +2,8 @@
 // the engine's own first message, nothing half written, and the connection
 // closed when the program ends.
 
-#include "cli.h"
+#include "support/cli.h"
+#include "support/files.h"
 #include "data/connection.h"
 #include "fixture.h"
 #include "support/smallfs.h"
@@ -110,7 +111,7 @@ void TstRunFaults::cliReportsFirstEngineError()
     } else {
         limit = 64 * 1024; // far less than the run writes to its journal
     }
-    const QByteArray before = cli::fileHash(path);
+    const QByteArray before = testfiles::hash(path);
 
     const cli::Run r = cli::run({"compute", path, "1", "2008"}, {}, limit);
     QCOMPARE(r.status, 1);
@@ -121,7 +122,7 @@ void TstRunFaults::cliReportsFirstEngineError()
              qPrintable(r.err));
     QCOMPARE(r.out, QString());
     // Undone: the file is as it was, whole.
-    QCOMPARE(cli::fileHash(path), before);
+    QCOMPARE(testfiles::hash(path), before);
     QVERIFY(!QFile::exists(path + "-journal"));
     db::Connection check("check");
     check.open(path);
