@@ -7,6 +7,7 @@
 #include "ui/geometry.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
+#include "ui/messagebox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -96,6 +97,10 @@ EmployerPanel::EmployerPanel(Lang lang, QWidget *parent)
     init_dist_grid(1);
     init_dist_grid(2);
     showDataEntryView();
+    connectEmployeeEntry();
+    connectItems();
+    connectTotals();
+    connectTax();
 }
 
 QLabel *EmployerPanel::caption(QWidget *parent, const char *name, const i18n::Text &text)
@@ -158,7 +163,7 @@ QFrame *EmployerPanel::buildEmployeeBand()
     m_basicInsurance = ui::pickList(f, QStringLiteral("cmb_basic_insurance"), i18n::basicInsuranceItems());
     m_varInsurance = ui::pickList(f, QStringLiteral("cmb_var_insurance"), i18n::variableInsuranceItems());
     m_basicSal = amountBox(f, "txt_basic_sal", tx::kZeroPadded);
-    m_monthExempt = displayBox(f, "txt_month_exempt_dist", tx::kMonthlyExemption);
+    m_monthExempt = displayBox(f, "txt_month_exempt_dist", tx::kFixedMonthlyExemption);
     m_save = ui::command(f, QStringLiteral("cmd_save_dist"), tx::kSave.in(m_lang));
     m_update = ui::command(f, tx::kUpdateName.in(m_lang), tx::kUpdate.in(m_lang));
     m_save->setEnabled(false);
@@ -175,7 +180,7 @@ QFrame *EmployerPanel::buildEmployeeBand()
 
     g->addWidget(caption(f, "lbl_sector_type", tx::kSector), 1, 0);
     g->addWidget(m_sector, 1, 1, lead);
-    g->addWidget(caption(f, "lbl_job_type", tx::kJobType), 1, 2);
+    g->addWidget(caption(f, "lbl_job_type", tx::kJobKind), 1, 2);
     g->addWidget(m_jobType, 1, 3, lead);
 
     g->addWidget(caption(f, "lbl_basic_insurance", tx::kBasicInsurance), 2, 0);
@@ -185,7 +190,7 @@ QFrame *EmployerPanel::buildEmployeeBand()
 
     g->addWidget(caption(f, "lbl_basic_sal", tx::kBasicSalary), 3, 0);
     g->addWidget(m_basicSal, 3, 1, lead);
-    g->addWidget(caption(f, "lbl_month_exempt_dist", tx::kMonthExempt), 3, 2);
+    g->addWidget(caption(f, "lbl_month_exempt_dist", tx::kMonthlyExemption), 3, 2);
     auto *last = new QHBoxLayout();
     last->addWidget(m_monthExempt);
     last->addStretch(1);
@@ -228,7 +233,7 @@ QFrame *EmployerPanel::buildItemsBand()
           "txt_total_exemption"},
          {"lbl_exemption", "lbl_exepmtion_amt", "lbl_total_exemption"},
          {&tx::kDeduction, &tx::kDeductionAmount, &tx::kAddDeduction, &tx::kDeleteDeduction, &tx::kTotalDeductions},
-         tx::kMonthlyExemption},
+         tx::kFixedMonthlyExemption},
     };
 
     for (int i = 0; i < 2; ++i) {
@@ -346,6 +351,13 @@ void EmployerPanel::registerFields(ui::FieldRules &rules)
         rules.add(w, FieldKind::Amount);
     for (QWidget *w : std::initializer_list<QWidget *>{m_totalIrad, m_totalExemption, m_monthExempt})
         rules.add(w, FieldKind::Display);
+    m_rules = &rules;
+    registerEmployeeEntry(rules);
+    for (QLineEdit *field : {m_actualPaid, m_profitShare})
+        rules.onLeave(field, [this, field] {
+            amountFieldLeft(field);
+            return true;
+        });
 }
 
 QList<QWidget *> EmployerPanel::fieldOrder() const
@@ -394,6 +406,8 @@ void EmployerPanel::clear_dist_grid(int kind)
         g->setColumnWidthTwips(c, kGridWidths[c]);
         g->setCell(1, c, QString());
     }
+    // The rows a selection pointed at are gone: a delete must not act on it.
+    (kind == 1 ? m_iradSelection : m_exemptionSelection) = {};
 }
 
 void EmployerPanel::clear_dist_panel()
@@ -405,7 +419,7 @@ void EmployerPanel::clear_dist_panel()
     m_iradAmt->setText(QString::fromLatin1(tx::kZero));
     m_exemptionAmt->setText(QString::fromLatin1(tx::kZero));
     m_totalIrad->setText(QString::fromLatin1(tx::kZero));
-    m_totalExemption->setText(QString::fromLatin1(tx::kMonthlyExemption));
+    m_totalExemption->setText(QString::fromLatin1(tx::kFixedMonthlyExemption));
     // The English window keeps the previous employee's basic salary and
     // private-fund payment on screen.
     if (m_lang == Lang::Arabic) {
@@ -447,6 +461,17 @@ void EmployerPanel::showTaxView()
 QComboBox *EmployerPanel::monthList() const
 {
     return m_month;
+}
+
+db::MonthKey EmployerPanel::monthKey() const
+{
+    const auto chosen = [](const QComboBox *list) { return list->currentIndex() < 0 ? QString() : list->currentText(); };
+    return db::monthKey(m_empNum->text(), chosen(m_month), chosen(m_year));
+}
+
+void EmployerPanel::statementFailed(const db::Error &e)
+{
+    ui::MessageBox::information(this, e.source + QStringLiteral(": ") + e.description);
 }
 
 } // namespace employer

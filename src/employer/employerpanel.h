@@ -2,6 +2,8 @@
 // The employer-level panel: the employees of one employer for a month
 // (data-entry view) and the month's batch tax run (tax-calculation view).
 
+#include "data/records.h"
+#include "employee/itemgrid.h"
 #include "i18n/texts.h"
 #include "ui/form.h"
 
@@ -19,6 +21,10 @@ class Grid;
 class LabelButton;
 } // namespace ui
 
+namespace employee::items {
+struct ItemInput;
+}
+
 namespace employer {
 
 class EmployerPanel : public ui::Panel {
@@ -26,6 +32,7 @@ class EmployerPanel : public ui::Panel {
 public:
     EmployerPanel(i18n::Lang lang, QWidget *parent = nullptr);
 
+    // Gives every field of the panel its kind and its leave checks.
     void registerFields(ui::FieldRules &rules);
     QList<QWidget *> fieldOrder() const;
 
@@ -44,7 +51,109 @@ public:
 
     QComboBox *monthList() const;
 
+    // ---- employee entry (employerpanel_employee.cpp)
+
+    // Leaving the number field: the employee's record and his month.
+    void load_emp_dits_data();
+    // Save and Update of the employee's record.
+    void save_dist_data();
+    void update_dist_data();
+    // New: the empty panel, number and deduction entry enabled again.
+    void newClicked();
+    // Leaving the job type: the flat-rate kinds switch deduction entry off.
+    void jobTypeLeft();
+    // Leaving the basic salary; false keeps the focus in the field.
+    bool basicSalaryLeft();
+
+    // ---- item grids and items (employerpanel_items.cpp)
+
+    // Refills the revenue (1) or deduction (2) grid of the employee, month
+    // and year on the panel with its totals box; other kinds do nothing.
+    void fill_dist_grid(int kind);
+    // Appends the row of the revenue (1) or deduction (other) item just added.
+    bool add_grid_row(int kind);
+    // A click on row `row` of the revenue (1) or deduction (2) grid.
+    void gridClicked(int kind, int row);
+
+    bool Add_irad_Rec();
+    bool Add_exemption_Rec();
+    bool Delete_irad();
+    bool Delete_exemption();
+    void addRevenueClicked();
+    void addDeductionClicked();
+    void deleteRevenueClicked();
+    void deleteDeductionClicked();
+
+    // ---- monthly totals (employerpanel_totals.cpp)
+
+    void save_dist_totals();
+    void updateTotalsClicked();
+    bool update_dist_totals();
+    void deleteTotalsClicked();
+    bool delete_dist_totals();
+    // Leaving txt_actual_paied or txt_prfit_share.
+    void amountFieldLeft(QLineEdit *field);
+
+    // ---- tax-calculation view (employerpanel_tax.cpp)
+
+    void calculateTaxClicked();
+    // The month's batch run with its progress, then its outcome.
+    void calculate_dist_total_tax();
+    void printClicked();
+    bool taxRunning() const { return m_taxRunning; }
+
+Q_SIGNALS:
+    // The print command of the tax-calculation view: the totals report of
+    // the chosen month (first and last month) and year.
+    void totalsReportRequested(int month, int year);
+
 private:
+    // The employee, month and year on the panel as a key.
+    db::MonthKey monthKey() const;
+    bool arabic() const { return m_lang == i18n::Lang::Arabic; }
+    // A failing statement: the engine's words reach the clerk and the
+    // command stops with the screen as it stands.
+    void statementFailed(const db::Error &e);
+
+    // employee entry helpers
+    void connectEmployeeEntry();
+    void registerEmployeeEntry(ui::FieldRules &rules);
+    // Moves the focus to `field` once the focus change under way is done;
+    // the fields the focus passes meanwhile run no leave check of this panel.
+    void focusAfterLeave(QWidget *field);
+    // The month part of the load: both grids and the stored monthly record.
+    void loadMonth();
+    // The month figures a load without a stored record returns to.
+    void clearMonthFigures();
+    // The eight controls of deduction entry.
+    QList<QWidget *> deductionEntry() const;
+    // Name, sector, job type, percentages and basic salary as stored.
+    QVariantList masterValues() const;
+    bool m_redirectingFocus = false;
+    ui::FieldRules *m_rules = nullptr;
+
+    // items helpers
+    void connectItems();
+    employee::items::ItemInput itemInput(bool revenue) const;
+    // Refills both grids and forgets both grid selections.
+    void refillGrids();
+    // The delete of the selected revenue (true) or deduction item, with the
+    // stored month's totals rewritten.
+    void deleteItem(bool revenue);
+
+    // monthly totals helpers
+    void connectTotals();
+    // The checks of update_dist_totals.
+    bool totalsUpdatable();
+    // Rewrites the stored monthly record and its insurance record.
+    void writeTotals();
+    // Month and year chosen before a monthly record is written.
+    bool monthChosen();
+
+    // tax helpers
+    void connectTax();
+    bool m_taxRunning = false;
+
     void build();
     QFrame *buildEmployeeBand();
     QFrame *buildItemsBand();
@@ -101,6 +210,10 @@ private:
     QFrame *m_taxFrame = nullptr;
     QPushButton *m_calculateTax = nullptr;
     QPushButton *m_print = nullptr;
+
+    // Grid selections.
+    employee::GridSelection m_iradSelection;
+    employee::GridSelection m_exemptionSelection;
 
     // What the tax-calculation view hides: the data-entry controls, their
     // captions and their frames.

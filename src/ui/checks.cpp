@@ -2,7 +2,7 @@
 
 #include "ui/messagebox.h"
 
-#include <QWidget>
+#include <QLineEdit>
 
 namespace ui {
 
@@ -11,8 +11,11 @@ bool passChecks(QWidget *parent, i18n::Lang lang, std::initializer_list<Check> c
     for (const Check &check : checks) {
         if (check.failed) {
             MessageBox::information(parent, check.message.in(lang));
-            if (check.focus)
+            if (check.focus) {
                 check.focus->setFocus(Qt::OtherFocusReason);
+                if (auto *box = qobject_cast<QLineEdit *>(check.focus); box && check.select)
+                    box->selectAll();
+            }
             return false;
         }
     }

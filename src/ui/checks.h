@@ -1,7 +1,7 @@
 #pragma once
 // Input checks that run in a fixed order before a command: the first that
-// fails shows its message, puts the focus on the field to correct, and the
-// command stops.
+// fails shows its message, puts the focus on the field to correct (its text
+// selected where the check asks for it), and the command stops.
 
 #include "i18n/texts.h"
 
@@ -15,6 +15,7 @@ struct Check {
     bool failed;
     const i18n::Text &message;
     QWidget *focus; // nullptr: the focus stays where it is
+    bool select = false; // the focused text box's text is selected
 };
 
 // True when every check passes; otherwise the first failure's message is

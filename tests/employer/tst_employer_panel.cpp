@@ -8,6 +8,7 @@
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -124,6 +125,7 @@ private:
 void TstEmployerPanel::initTestCase()
 {
     db::Connection::app().open(testdb::install(m_dir.path()));
+    ui::MessageBox::setRecording(true);
 }
 
 void TstEmployerPanel::startState_data()

@@ -1,0 +1,95 @@
+#pragma once
+// Captions and messages that the employee-level and the employer-level
+// panels show alike, in both windows. Each level's own table holds only the
+// texts in which it differs, and finds these through its namespace
+// (i18n::employee::kMonthMissing is i18n::levels::kMonthMissing).
+
+#include "i18n/texts.h"
+
+namespace i18n::levels {
+
+// Captions.
+inline constexpr Text kDate{"التاريخ", "Date "};
+inline constexpr Text kEmpNum{"رقم الموظف", "Emp Num."};
+inline constexpr Text kEmpName{"اسم الموظف", "Emp Name"};
+inline constexpr Text kSector{"نوع القطاع", "Sector Type"};
+inline constexpr Text kJobKind{"نوع العمل", "Job Type"};
+inline constexpr Text kBasicInsurance{" ت.اجتماعية اساسى", "B.S.Insurance "};
+inline constexpr Text kVarInsurance{" ت.اجتماعية متغير", "V.S.Insurance "};
+inline constexpr Text kBasicSalary{"المرتب الاساسى", "Basic Salary"};
+inline constexpr Text kSave{" << حفظ ", "Save>>"};
+inline constexpr Text kUpdate{" << تعديل ", "Update>>"};
+inline constexpr Text kRevenue{" الايراد", "Revenue"};
+inline constexpr Text kRevenueAmount{"قيمة الايراد", "Revenue amt."};
+inline constexpr Text kAddRevenue{" << اضافة ايراد ", "Add Revenue>>"};
+inline constexpr Text kDeleteRevenue{" حذف ايراد >>", "<<Delete Revenue"};
+inline constexpr Text kTotalRevenues{"اجمالى الايرادات", "Total Revenues"};
+inline constexpr Text kDeduction{"نوع الاعفاء", "Deduction"};
+inline constexpr Text kDeductionAmount{"قيمة الاعفاء", "Deduction amt."};
+inline constexpr Text kAddDeduction{" << اضافة اعفاء ", "Add Deduction>>"};
+inline constexpr Text kDeleteDeduction{" حذف اعفاء >>", "<<Delete Deduction"};
+inline constexpr Text kTotalDeductions{"اجمالى الاعفاءات", "Total Deductions"};
+inline constexpr Text kGridSerial{"م", "S"};
+inline constexpr Text kGridRevenue{"الايـــراد", "Revenue"};
+inline constexpr Text kMonthlyExemption{"ا.ش شهرى", "monthly D.Exmp"};
+inline constexpr Text kActualPaid{"المسدد فعليا", "Actual Paid"};
+inline constexpr Text kProfitShare{"حصة ارباح", "profit "};
+inline constexpr Text kCurrency{"العملة", "Currency"};
+inline constexpr Text kSaveLabel{"حفظ", "Save"};
+inline constexpr Text kUpdateLabel{"تعديل", "Update"};
+inline constexpr Text kDeleteLabel{"حذف", "Delete"};
+inline constexpr Text kNewLabel{"جديد", "New"};
+
+// The fixed texts the fields start with or return to.
+inline constexpr const char *kZero = "0.00";
+inline constexpr const char *kZeroPadded = "00.00";
+// The fixed monthly exemption every deductions total includes.
+inline constexpr const char *kFixedMonthlyExemption = "333.33";
+// The general exemption of an ordinary month.
+inline constexpr const char *kOrdinaryGeneralExemption = "416.66";
+
+// Item grids.
+inline constexpr Text kInvalidRecord{"خطأ فى اختيار البيان", "Invalid record"};
+
+// The year pick list cannot be left without a year.
+inline constexpr Text kYearRequired{"من فضلك يجب ادخال السنة", "Please enter the year"};
+
+// The load's month and year messages.
+inline constexpr Text kMonthMissing{"من فضلك ادخل الشهر", "Please enter the month"};
+inline constexpr Text kYearMissing{"من فضلك ادخل رقم السنة", "Please enter the year"};
+
+// Save and Update of the master record.
+inline constexpr Text kNumberMissing{"من فضلك ادخل رقم الموظف", "Please enter the employee number"};
+inline constexpr Text kNameMissing{"من فضلك ادخل اسم الموظف", "Please enter employee name"};
+inline constexpr Text kSaveSectorMissing{"من فضلك حدد قطاع العمل", "Please determine the sector"};
+inline constexpr Text kUpdateSectorMissing{"من فضلك حدد نوع قطاع العمل", "Please determine the sector"};
+inline constexpr Text kJobKindMissing{"من فضلك حدد نوع العمل", "Please determine the Job type"};
+inline constexpr Text kSaveInsuranceMissing{"من فضلك حدد نسبة التأمينات", "Please determine insurance percent"};
+inline constexpr Text kUpdateBasicInsuranceMissing{"من فضلك حدد نسب التأمينات على الاجر الاساسى",
+                                                   "Please determine the basic salary insurance percent"};
+inline constexpr Text kUpdateVarInsuranceMissing{"من قضلك حدد نسبة التأمينات على الاجور المتغيرة",
+                                                 "Please determine the variable salaries insurance percent"};
+inline constexpr Text kBasicSalaryMissing{"من فضلك ادخل المرتب الاساسى", "Please enter the basic salary"};
+inline constexpr Text kAlreadySaved{" سبق حفظ هذا السجل من قبل", " This Employee Record has been already Saved before"};
+inline constexpr Text kUpdated{" تم التعديل بنجاح", " The Record has been successfully updated"};
+// Update of a number that is not on file.
+inline constexpr Text kNotSavedBefore{"لم يتم حفظ هذا السجل من قبل", "This Employee Record has not been saved before"};
+// A failing statement of Save or Update: head, "Source: ", source, " Desc: ",
+// description and tail, joined with nothing between them.
+inline constexpr const char *kFailureSource = "Source: ";
+inline constexpr const char *kFailureDescription = " Desc: ";
+
+// Items.
+inline constexpr Text kItemNoEmployee{"من فضلك ادخل رقم الموظف", "Please enter employee number"};
+inline constexpr Text kVariableWagesFirst{"من فضلك ادخل قيمة المتغيرات اولا", "variable wages must be entered first"};
+inline constexpr Text kStampPublicOnly{"يتم اعفاء الدمغة النسبية فى القطاع العام و الحكومى فقط",
+                                       "relativity stamp in the public or governmental sector only"};
+inline constexpr Text kRevenuesBelowDeductions{"قيمة الايرادات يجب ان تكون اكبر من الاعفاءات",
+                                               "Revenues amount must be greater than Deductions amount"};
+
+// The monthly record.
+inline constexpr Text kEnterNumber{"يجب ادخال رقم الموظف ", "Please enter employee number "};
+inline constexpr Text kNoCurrency{"من فضلك حدد نوع العملة", "please enter currency type"};
+inline constexpr Text kMonthAddedBefore{"سبق اضافة هذا البيان من قبل", "This record has been added before"};
+
+} // namespace i18n::levels
