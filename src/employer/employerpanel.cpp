@@ -406,8 +406,10 @@ void EmployerPanel::clear_dist_grid(int kind)
         g->setColumnWidthTwips(c, kGridWidths[c]);
         g->setCell(1, c, QString());
     }
-    // The rows a selection pointed at are gone: a delete must not act on it.
+    // The rows a selection pointed at are gone: a delete must not act on it,
+    // nor may the grid show a row as chosen.
     (kind == 1 ? m_iradSelection : m_exemptionSelection) = {};
+    g->clearSelection();
 }
 
 void EmployerPanel::clear_dist_panel()

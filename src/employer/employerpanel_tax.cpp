@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 
 namespace employer {
 
@@ -25,6 +26,8 @@ namespace {
 // The progress dialog is brought up to date at most this often, so that a
 // large employer's run does not spend its time repainting.
 constexpr qint64 kProgressStepMs = 50;
+// How long the run waits for the window system to show its progress dialog.
+constexpr qint64 kExposeWaitMs = 300;
 
 } // namespace
 
@@ -54,22 +57,26 @@ void EmployerPanel::calculate_dist_total_tax()
     m_taxRunning = true;
     m_calculateTax->setEnabled(false);
 
-    QProgressDialog progress(tx::kTaxRunning.in(m_lang), QString(), 0, 1, this);
+    QProgressDialog progress(tx::kTaxRunning.in(m_lang), QString(), 0, 0, this);
     progress.setObjectName(QStringLiteral("dlg_tax_progress"));
     progress.setWindowTitle(m_calculateTax->text().trimmed());
     progress.setWindowModality(Qt::WindowModal);
     progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(0);
+    progress.setMinimumWidth(360);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    // Up and painted before the run reads the month's records.
+    progress.show();
     QElapsedTimer shown;
+    shown.start();
+    while (!progress.windowHandle()->isExposed() && shown.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
     const auto step = [&](int done, int total) {
         if (done == 0) {
             progress.setMaximum(total > 0 ? total : 1);
             progress.setValue(0);
-            progress.show();
-            QCoreApplication::processEvents();
-            shown.start();
+            shown.restart();
             return;
         }
         if (done < total && shown.elapsed() < kProgressStepMs)

@@ -194,7 +194,7 @@ void TstDistTax::progressAndNoSecondRun()
     QTimer::singleShot(0, w.panel, [&] {
         seen = w.panel->taxRunning();
         auto *dialog = w.panel->findChild<QProgressDialog *>("dlg_tax_progress");
-        dialogShown = dialog && dialog->isVisible() && dialog->maximum() == 3;
+        dialogShown = dialog && dialog->isVisible();
         commandEnabled = calculate->isEnabled();
         calculate->click();
         w.panel->calculateTaxClicked();
