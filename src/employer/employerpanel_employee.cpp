@@ -48,13 +48,11 @@ void selectPosition(QComboBox *list, const QString &stored)
     list->setCurrentIndex(at >= 0 && at < list->count() ? at : -1);
 }
 
-// Selects the item that reads as the stored text; any other value leaves the
-// list as it was.
+// Selects the item that reads as the stored text. Any other value selects
+// nothing: the choice of the employee shown before must not stay.
 void selectText(QComboBox *list, const QString &stored)
 {
-    const int at = list->findText(stored);
-    if (!stored.isEmpty() && at >= 0)
-        list->setCurrentIndex(at);
+    list->setCurrentIndex(stored.isEmpty() ? -1 : list->findText(stored));
 }
 
 // The field's text of a stored amount, `empty` when the value is empty.

@@ -421,6 +421,17 @@ void TstDistEntry::unknownNumberLeavesNothingOfTheOther()
     QCOMPARE(w.text("txt_prfit_share"), QStringLiteral("0.00"));
     QCOMPARE(w.list("cmb_currency_type")->currentIndex(), -1);
     QCOMPARE(w.text("txt_total_irad"), QStringLiteral("00.00"));
+
+    // A stored percentage the list does not offer chooses nothing rather
+    // than keeping the one shown before.
+    w.addEmployee({.number = "00010", .varPercent = "12"});
+    w.click("lbl_new_dist");
+    w.loadEmployee("8");
+    QCOMPARE(w.list("cmb_var_insurance")->currentText(), QStringLiteral("11"));
+    w.edit("txt_emp_num_dist")->setEnabled(true);
+    w.typeAndLeave("txt_emp_num_dist", "10");
+    QCOMPARE(w.list("cmb_var_insurance")->currentIndex(), -1);
+    QCOMPARE(w.list("cmb_basic_insurance")->currentText(), QStringLiteral("13.5"));
 }
 
 void TstDistEntry::monthChangeLoadsThatMonth()
