@@ -7,6 +7,7 @@
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/records.h"
+#include "employee/masterwrite.h"
 #include "i18n/employee_texts.h"
 #include "ui/checks.h"
 #include "ui/clock.h"
@@ -337,23 +338,14 @@ void EmployeePanel::save_emp_data()
                         }))
         return;
 
-    db::Connection &c = db::Connection::app();
     const QString number = fmt::fiveDigits(m_number->text());
-    try {
-        if (!db::findEmployee(c, number).atEnd()) {
-            ui::MessageBox::information(this, tx::kAlreadySaved.in(m_lang));
-            return;
-        }
-        computeLeaveMonthToStore();
-        db::insertEmployee(c, QVariantList{number} + masterValues());
-    } catch (const db::Error &e) {
-        ui::MessageBox::information(this, tx::kSaveFailedHead.in(m_lang) + text(tx::kFailureSource) + e.source
-                                              + text(tx::kFailureDescription) + e.description
-                                              + tx::kSaveFailedTail.in(m_lang));
+    if (!writeMaster(this, m_lang, MasterWrite::Save, number,
+                     [&](db::Connection &c) {
+                         computeLeaveMonthToStore();
+                         db::insertEmployee(c, QVariantList{number} + masterValues());
+                     },
+                     {tx::kInserted, tx::kSaveFailedHead, tx::kSaveFailedTail}))
         return;
-    }
-    c.close();
-    ui::MessageBox::information(this, tx::kInserted.in(m_lang));
     m_update->setEnabled(true);
     m_employeeLoaded = true;
 }
@@ -371,25 +363,13 @@ void EmployeePanel::update_emp_data()
                         }))
         return;
 
-    db::Connection &c = db::Connection::app();
     const QString number = fmt::fiveDigits(m_number->text());
-    try {
-        // An update of a number not on file would change nothing and yet
-        // report success.
-        if (db::findEmployee(c, number).atEnd()) {
-            ui::MessageBox::information(this, tx::kNotSavedBefore.in(m_lang));
-            return;
-        }
-        computeLeaveMonthToStore();
-        db::updateEmployee(c, number, masterValues());
-    } catch (const db::Error &e) {
-        ui::MessageBox::information(this, tx::kUpdateFailedHead.in(m_lang) + text(tx::kFailureSource) + e.source
-                                              + text(tx::kFailureDescription) + e.description
-                                              + tx::kUpdateFailedTail.in(m_lang));
-        return;
-    }
-    ui::MessageBox::information(this, tx::kUpdated.in(m_lang));
-    c.close();
+    writeMaster(this, m_lang, MasterWrite::Update, number,
+                [&](db::Connection &c) {
+                    computeLeaveMonthToStore();
+                    db::updateEmployee(c, number, masterValues());
+                },
+                {tx::kUpdated, tx::kUpdateFailedHead, tx::kUpdateFailedTail});
 }
 
 void EmployeePanel::computeLeaveMonthToStore()

@@ -7,6 +7,7 @@
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/records.h"
+#include "employee/masterwrite.h"
 #include "i18n/employer_texts.h"
 #include "ui/checks.h"
 #include "ui/fields.h"
@@ -268,23 +269,12 @@ void EmployerPanel::save_dist_data()
                         }))
         return;
 
-    db::Connection &c = db::Connection::app();
     const QString number = fmt::fiveDigits(m_empNum->text());
-    try {
-        if (!db::findEmployee(c, number).atEnd()) {
-            ui::MessageBox::information(this, tx::kAlreadySaved.in(m_lang));
-            return;
-        }
-        db::insertEmployeeSeven(c, QVariantList{number} + masterValues());
-    } catch (const db::Error &e) {
-        ui::MessageBox::information(this, tx::kTryAgain.in(m_lang) + text(tx::kFailureSource) + e.source
-                                              + text(tx::kFailureDescription) + e.description
-                                              + tx::kSaveFailed.in(m_lang));
-        return;
-    }
-    c.close();
-    ui::MessageBox::information(this, tx::kEmployeeSaved.in(m_lang));
-    m_update->setEnabled(true);
+    if (employee::writeMaster(
+            this, m_lang, employee::MasterWrite::Save, number,
+            [&](db::Connection &c) { db::insertEmployeeSeven(c, QVariantList{number} + masterValues()); },
+            {tx::kEmployeeSaved, tx::kTryAgain, tx::kSaveFailed}))
+        m_update->setEnabled(true);
 }
 
 void EmployerPanel::update_dist_data()
@@ -300,24 +290,10 @@ void EmployerPanel::update_dist_data()
                         }))
         return;
 
-    db::Connection &c = db::Connection::app();
     const QString number = fmt::fiveDigits(m_empNum->text());
-    try {
-        // An update of a number not on file would change nothing and yet
-        // report success.
-        if (db::findEmployee(c, number).atEnd()) {
-            ui::MessageBox::information(this, tx::kNotSavedBefore.in(m_lang));
-            return;
-        }
-        db::updateEmployeeSix(c, number, masterValues());
-    } catch (const db::Error &e) {
-        ui::MessageBox::information(this, tx::kTryAgain.in(m_lang) + text(tx::kFailureSource) + e.source
-                                              + text(tx::kFailureDescription) + e.description
-                                              + tx::kUpdateFailed.in(m_lang));
-        return;
-    }
-    ui::MessageBox::information(this, tx::kUpdated.in(m_lang));
-    c.close();
+    employee::writeMaster(this, m_lang, employee::MasterWrite::Update, number,
+                          [&](db::Connection &c) { db::updateEmployeeSix(c, number, masterValues()); },
+                          {tx::kUpdated, tx::kTryAgain, tx::kUpdateFailed});
 }
 
 // --------------------------------------------------------------------- New

@@ -1,0 +1,39 @@
+#include "employee/masterwrite.h"
+
+#include "data/records.h"
+#include "i18n/level_texts.h"
+#include "ui/messagebox.h"
+
+namespace employee {
+
+namespace tx = i18n::levels;
+
+bool writeMaster(QWidget *panel, i18n::Lang lang, MasterWrite mode, const QString &number,
+                 const std::function<void(db::Connection &)> &write, const MasterTexts &texts)
+{
+    db::Connection &c = db::Connection::app();
+    try {
+        const bool onFile = !db::findEmployee(c, number).atEnd();
+        if (mode == MasterWrite::Save && onFile) {
+            ui::MessageBox::information(panel, tx::kAlreadySaved.in(lang));
+            return false;
+        }
+        // An update of a number not on file would change nothing and yet
+        // report success.
+        if (mode == MasterWrite::Update && !onFile) {
+            ui::MessageBox::information(panel, tx::kNotSavedBefore.in(lang));
+            return false;
+        }
+        write(c);
+    } catch (const db::Error &e) {
+        ui::MessageBox::information(panel, texts.failedHead.in(lang) + QString::fromLatin1(tx::kFailureSource)
+                                               + e.source + QString::fromLatin1(tx::kFailureDescription)
+                                               + e.description + texts.failedTail.in(lang));
+        return false;
+    }
+    c.close();
+    ui::MessageBox::information(panel, texts.done.in(lang));
+    return true;
+}
+
+} // namespace employee
