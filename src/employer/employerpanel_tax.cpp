@@ -63,6 +63,8 @@ void EmployerPanel::calculate_dist_total_tax()
     progress.setWindowModality(Qt::WindowModal);
     progress.setCancelButton(nullptr);
     progress.setMinimumWidth(360);
+    // A window of its own: it takes the Arabic window's direction explicitly.
+    progress.setLayoutDirection(layoutDirection());
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     // Up and painted before the run reads the month's records.
