@@ -107,6 +107,9 @@ MainWindow::MainWindow(Lang lang, QWidget *parent)
     connect(totals, &ui::LabelButton::clicked, this, &MainWindow::totalsReportRequested);
     connect(this, &MainWindow::detailReportRequested, this, [this] { openDetailReport(); });
     connect(this, &MainWindow::totalsReportRequested, this, [this] { openTotalsReport(); });
+    // The print command of the employer level's tax view: the month's totals.
+    connect(m_employer, &employer::EmployerPanel::totalsReportRequested, this,
+            [this](int month, int year) { openTotalsReport(month, month, year); });
 
     connect(m_strip->mainMenu(), &ui::LabelButton::clicked, this, &MainWindow::mainMenuClicked);
     connect(m_strip->employeeLevel(), &ui::LabelButton::clicked, this, &MainWindow::employeeLevelClicked);

@@ -8,6 +8,7 @@
 #include "employerwindow.h"
 
 #include "i18n/employer_texts.h"
+#include "reports/totalsreport.h"
 
 #include <QProgressDialog>
 #include <QPushButton>
@@ -171,6 +172,14 @@ void TstDistTax::printRequestsTheMonthsReport()
     QVERIFY(ui::MessageBox::shown().isEmpty());
     QCOMPARE(report.count(), 1);
     QCOMPARE(report[0], (QVariantList{11, 2007}));
+    // The main window opens the totals report with the month as the range.
+    QWidget *totals = w.window->totalsReport();
+    QVERIFY(totals);
+    QTRY_VERIFY(totals->isVisible());
+    QStringList range;
+    for (const char *f : {"txt_day_from", "txt_month_from", "txt_day_to", "txt_month_to", "txt_year_from"})
+        range << totals->findChild<QLineEdit *>(QString::fromLatin1(f))->text();
+    QCOMPARE(range, (QStringList{"01", "11", "30", "11", "2007"}));
 }
 
 void TstDistTax::progressAndNoSecondRun()
