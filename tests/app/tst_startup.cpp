@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void timerOpensArabicOnce();
 
     void secondCopyRefused();
+    void oneCopyPerDatabaseFile();
 
 private:
     QString programDir(const QString &name);
@@ -316,6 +318,52 @@ void TstStartup::secondCopyRefused()
     QVERIFY(first.waitForFinished(5000));
     QCOMPARE(runProbe(&out), 0);
     QCOMPARE(out, QByteArray("splash\n"));
+}
+
+void TstStartup::oneCopyPerDatabaseFile()
+{
+    const QString dir = programDir(QStringLiteral("program"));
+    const QString exe = dir + "/varneth";
+    QVERIFY(QFile::copy(VARNETH_EXE, exe));
+    QFile::setPermissions(exe, QFile::permissions(VARNETH_EXE));
+
+    // A copy started from a desktop session...
+    QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
+    desktop.insert("QT_QPA_PLATFORM", "offscreen");
+    desktop.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    QProcess first;
+    first.setProcessEnvironment(desktop);
+    first.start(exe, {});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(holdsLock(first.processId()), 10000);
+    auto stop = qScopeGuard([&] {
+        first.kill();
+        first.waitForFinished(5000);
+    });
+
+    // ...refuses one from a remote shell without that session's folder, or
+    // with a folder of its own, on the same database file.
+    QTemporaryDir otherRuntime;
+    const auto probe = [&](const QString &programFolder, const QString &runtime) -> QString {
+        QProcessEnvironment env = desktop;
+        if (runtime.isEmpty())
+            env.remove("XDG_RUNTIME_DIR");
+        else
+            env.insert("XDG_RUNTIME_DIR", runtime);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(STARTUP_PROBE, {programFolder});
+        if (!p.waitForFinished(10000))
+            return QString();
+        return QString::number(p.exitCode()) + QLatin1Char(' ') + QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString refused = QStringLiteral("1 message: لا يمكن فتح اكثر من نسخة فى نفس الوقت\n");
+    QCOMPARE(probe(dir, otherRuntime.path()), refused);
+    QCOMPARE(probe(dir, QString()), refused);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // Another database file is another clerk's: that copy runs.
+    QCOMPARE(probe(programDir(QStringLiteral("other program")), otherRuntime.path()), QStringLiteral("0 splash\n"));
 }
 
 QTEST_MAIN(TstStartup)
