@@ -438,6 +438,8 @@ void EmployeePanel::showLeaveMonth(bool shown)
 
 void EmployeePanel::clear_emp_panel()
 {
+    m_monthLoaded = false;
+    m_taxComputed = false;
     const QString zero = QString::fromLatin1(tx::kZero);
     m_number->clear();
     m_name->clear();
