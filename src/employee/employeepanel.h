@@ -96,6 +96,10 @@ public:
     void save_totals();
     void updateClicked();
     bool Update_Totals();
+    // A stored month takes the totals of its items after a delete, with its
+    // insurance record; its tax and carried exemption wait for the tax
+    // command and Update.
+    void storeItemTotals();
     void deleteClicked();
     bool Delete_Totals();
     void newClicked();

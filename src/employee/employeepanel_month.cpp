@@ -164,6 +164,16 @@ bool EmployeePanel::Update_Totals()
     return true;
 }
 
+void EmployeePanel::storeItemTotals()
+{
+    db::Connection &c = db::Connection::app();
+    const db::MonthKey key = monthKey();
+    db::Transaction both(c);
+    db::updateMonthTotals(c, key, amount0(m_revenueTotal), amount0(m_deductionTotal));
+    tax::writeInsurance(c, key.employee, key.month, key.year, tax::InsuranceWrite::Update);
+    both.commit();
+}
+
 // ------------------------------------------------------------------ Delete
 
 void EmployeePanel::deleteClicked()

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void loadClearsTheEmployeeShownBefore();
     void focusAfterTheTax_data() { langRows(); }
     void focusAfterTheTax();
+    void itemDeleteKeepsTheStoredTax_data() { langRows(); }
+    void itemDeleteKeepsTheStoredTax();
     void leftoverInsuranceRowReplaced_data() { langRows(); }
     void leftoverInsuranceRowReplaced();
 };
@@ -294,6 +296,33 @@ void TstStaleFigures::focusAfterTheTax()
     QCOMPARE(focused(), QStringLiteral("cmb_currency"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(itemCents(w, true, QStringLiteral("03")), 300000);
+}
+
+void TstStaleFigures::itemDeleteKeepsTheStoredTax()
+{
+    QFETCH(Lang, lang);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    w.addEmployee({});
+    // February carried 100 into March; March is stored with its tax.
+    w.addMonth(kNumber, QStringLiteral("02"), kYear, QStringLiteral("416.66"),
+               {"0", "0.00", "333.33", "0.00", "0.00", "100.00", "0.00", "1234.50"});
+    w.addMonth(kNumber, QStringLiteral("03"), kYear, QStringLiteral("416.66"),
+               {"0", "3000.00", "353.33", "0.00", "0.00", "0.00", "185.00", "1234.50"});
+    insertItem(w, true, QStringLiteral("03"), QStringLiteral("3000.00"), QStringLiteral("03"));
+    insertItem(w, false, QStringLiteral("03"), QStringLiteral("20.00"), QStringLiteral("03"));
+    w.loadEmployee(QStringLiteral("7"), QStringLiteral("3"));
+
+    // The deleted item's total reaches the stored month at once; its tax
+    // and carried exemption wait for the tax command.
+    QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid2"), QStringLiteral("03")));
+    w.click(QStringLiteral("cmd_este_delete"));
+    QCOMPARE(itemCents(w, false, QStringLiteral("03"), QStringLiteral("03")), -1);
+    db::Rowset r = db::findMonth(w.db(), {kNumber, QStringLiteral("03"), kYear});
+    QCOMPARE(fmt::amount00(r.number(QStringLiteral("este_tot"))), QStringLiteral("333.33"));
+    QCOMPARE(fmt::amount00(r.number(QStringLiteral("exempt"))), QStringLiteral("00.00"));
+    QCOMPARE(fmt::amount00(r.number(QStringLiteral("tax"))), QStringLiteral("185.00"));
+    QVERIFY(command1(w)->isEnabled());
 }
 
 void TstStaleFigures::leftoverInsuranceRowReplaced()
