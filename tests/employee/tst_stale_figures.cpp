@@ -46,6 +46,35 @@ QPushButton *command1(const EmployeeWindow &w)
     return w.get<QPushButton>(QStringLiteral("Command1"));
 }
 
+// The employee with February stored carrying 100 into March, and March
+// stored with its revenue of 3000, the given deductions total, its tax and
+// nothing carried.
+void storeFebruaryAndMarch(const EmployeeWindow &w, const QString &marchDeductions)
+{
+    w.addEmployee({});
+    w.addMonth(kNumber, QStringLiteral("02"), kYear, QStringLiteral("416.66"),
+               {"0", "0.00", "333.33", "0.00", "0.00", "100.00", "0.00", "1234.50"});
+    w.addMonth(kNumber, QStringLiteral("03"), kYear, QStringLiteral("416.66"),
+               {"0", "3000.00", marchDeductions, "0.00", "0.00", "0.00", "185.00", "1234.50"});
+    insertItem(w, true, QStringLiteral("03"), QStringLiteral("3000.00"), QStringLiteral("03"));
+}
+
+// The employee of April 2008 loaded with a revenue item of 03.
+void openMonth(const EmployeeWindow &w, const QString &revenue)
+{
+    w.addEmployee({});
+    insertItem(w, true, QStringLiteral("03"), revenue);
+    w.loadEmployee(QStringLiteral("7"));
+}
+
+// The messages a click on the command shows.
+QStringList messagesOf(const EmployeeWindow &w, const QString &command)
+{
+    ui::MessageBox::clearShown();
+    w.click(command);
+    return ui::MessageBox::shown();
+}
+
 QString taxFirst(Lang lang)
 {
     return tx::kTaxFirst.in(lang);
@@ -135,39 +164,26 @@ void TstStaleFigures::reloadedMonthNeedsTheTax()
     QFETCH(Lang, lang);
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
-    w.addEmployee({});
-    // March is stored with its tax and nothing carried; February carried
-    // 100 into it.
-    w.addMonth(kNumber, QStringLiteral("02"), kYear, QStringLiteral("416.66"),
-               {"0", "0.00", "333.33", "0.00", "0.00", "100.00", "0.00", "1234.50"});
-    w.addMonth(kNumber, QStringLiteral("03"), kYear, QStringLiteral("416.66"),
-               {"0", "3000.00", "333.33", "0.00", "0.00", "0.00", "185.00", "1234.50"});
-    insertItem(w, true, QStringLiteral("03"), QStringLiteral("3000.00"), QStringLiteral("03"));
+    storeFebruaryAndMarch(w, QStringLiteral("333.33"));
     w.loadEmployee(QStringLiteral("7"), QStringLiteral("3"));
     QVERIFY(command1(w)->isEnabled());
     const QStringList before = storedMonth(w, QStringLiteral("03"));
 
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_update"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{taxFirst(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_update")), QStringList{taxFirst(lang)});
     QCOMPARE(focused(), QStringLiteral("Command1"));
     QCOMPARE(storedMonth(w, QStringLiteral("03")), before);
 
     // Save of a month not stored yet is refused likewise.
     w.choose(QStringLiteral("cmb_month"), QStringLiteral("4"));
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_save"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{taxFirst(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{taxFirst(lang)});
     QVERIFY(storedMonth(w, kMonth).isEmpty());
 
     // Computed, the month is stored with what the computation gave.
     w.choose(QStringLiteral("cmb_month"), QStringLiteral("3"));
     compute(w);
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_update"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthUpdated.in(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_update")), QStringList{tx::kMonthUpdated.in(lang)});
     // 3000 - 333.33 - 416.66 - 100 carried in = 2150.01.
     QCOMPARE(storedMonth(w, QStringLiteral("03")),
              (QStringList{QStringLiteral("3000.00"), QStringLiteral("260.00"), QStringLiteral("00.00")}));
@@ -178,9 +194,7 @@ void TstStaleFigures::itemAfterTaxNeedsTheTax()
     QFETCH(Lang, lang);
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
-    w.addEmployee({});
-    insertItem(w, true, QStringLiteral("03"), QStringLiteral("2000.00"));
-    w.loadEmployee(QStringLiteral("7"));
+    openMonth(w, QStringLiteral("2000.00"));
     compute(w);
     QVERIFY(!command1(w)->isEnabled());
 
@@ -188,9 +202,7 @@ void TstStaleFigures::itemAfterTaxNeedsTheTax()
     QCOMPARE(itemCents(w, true, QStringLiteral("04")), 100000);
     QVERIFY(command1(w)->isEnabled());
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_save"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{taxFirst(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{taxFirst(lang)});
     QVERIFY(storedMonth(w, kMonth).isEmpty());
 
     // A changed payment asks for the tax again, too.
@@ -198,15 +210,11 @@ void TstStaleFigures::itemAfterTaxNeedsTheTax()
     w.type(QStringLiteral("txt_box"), QStringLiteral("100"));
     w.leave();
     QVERIFY(command1(w)->isEnabled());
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_save"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{taxFirst(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{taxFirst(lang)});
 
     compute(w);
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_save"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthSaved.in(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{tx::kMonthSaved.in(lang)});
     // 3000 - 333.33 - 100 - 416.66 = 2150.01.
     QCOMPARE(storedMonth(w, kMonth).mid(0, 2), (QStringList{QStringLiteral("3000.00"), QStringLiteral("260.00")}));
 }
@@ -216,9 +224,7 @@ void TstStaleFigures::failedComputationNeedsTheTax()
     QFETCH(Lang, lang);
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
-    w.addEmployee({});
-    insertItem(w, true, QStringLiteral("03"), QStringLiteral("3000.00"));
-    w.loadEmployee(QStringLiteral("7"));
+    openMonth(w, QStringLiteral("3000.00"));
     // The bracket record cannot be written (the file locked, the disk full).
     w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON slices BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     ui::MessageBox::clearShown();
@@ -228,17 +234,13 @@ void TstStaleFigures::failedComputationNeedsTheTax()
     QVERIFY(command1(w)->isEnabled());
 
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_save"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{taxFirst(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{taxFirst(lang)});
     QCOMPARE(focused(), QStringLiteral("Command1"));
     QVERIFY(storedMonth(w, kMonth).isEmpty());
 
     w.db().execute(QStringLiteral("DROP TRIGGER refuse"));
     compute(w);
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_save"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthSaved.in(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{tx::kMonthSaved.in(lang)});
     QVERIFY(!db::findSlices(w.db(), {kNumber, kMonth, kYear}).atEnd());
 }
 
@@ -284,9 +286,7 @@ void TstStaleFigures::focusAfterTheTax()
     QFETCH(Lang, lang);
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
-    w.addEmployee({});
-    insertItem(w, true, QStringLiteral("03"), QStringLiteral("3000.00"));
-    w.loadEmployee(QStringLiteral("7"));
+    openMonth(w, QStringLiteral("3000.00"));
     QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid1"), QStringLiteral("03")));
 
     // Enter on the tax command computes; the next Enter deletes nothing.
@@ -303,13 +303,7 @@ void TstStaleFigures::itemDeleteKeepsTheStoredTax()
     QFETCH(Lang, lang);
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
-    w.addEmployee({});
-    // February carried 100 into March; March is stored with its tax.
-    w.addMonth(kNumber, QStringLiteral("02"), kYear, QStringLiteral("416.66"),
-               {"0", "0.00", "333.33", "0.00", "0.00", "100.00", "0.00", "1234.50"});
-    w.addMonth(kNumber, QStringLiteral("03"), kYear, QStringLiteral("416.66"),
-               {"0", "3000.00", "353.33", "0.00", "0.00", "0.00", "185.00", "1234.50"});
-    insertItem(w, true, QStringLiteral("03"), QStringLiteral("3000.00"), QStringLiteral("03"));
+    storeFebruaryAndMarch(w, QStringLiteral("353.33"));
     insertItem(w, false, QStringLiteral("03"), QStringLiteral("20.00"), QStringLiteral("03"));
     w.loadEmployee(QStringLiteral("7"), QStringLiteral("3"));
 
@@ -338,9 +332,7 @@ void TstStaleFigures::leftoverInsuranceRowReplaced()
     w.loadEmployee(QStringLiteral("7"));
     compute(w);
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
-    ui::MessageBox::clearShown();
-    w.click(QStringLiteral("lbl_save"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthSaved.in(lang)});
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{tx::kMonthSaved.in(lang)});
     db::Rowset r = w.db().query(QStringLiteral("SELECT basic_insurance_amt, var_insurance_amt FROM Insurance "
                                                "WHERE emp_num = ? AND month = ? AND year = ?"),
                                 {kNumber, kMonth, kYear});
