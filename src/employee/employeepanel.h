@@ -129,7 +129,6 @@ private:
     void computeLeaveMonthToStore();
     // Columns 2 to 9 of the master record as the panel shows them.
     QVariantList masterValues() const;
-    bool m_redirectingFocus = false;
 
     // items, month and tax helpers
     // A failing statement: the engine's words reach the clerk and the

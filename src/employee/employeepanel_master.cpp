@@ -135,11 +135,7 @@ void EmployeePanel::registerMasterRecord(ui::FieldRules &rules)
 
 void EmployeePanel::focusAfterLeave(QWidget *field)
 {
-    QTimer::singleShot(0, field, [this, field] {
-        m_redirectingFocus = true;
-        field->setFocus(Qt::OtherFocusReason);
-        m_redirectingFocus = false;
-    });
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 // -------------------------------------------------------------------- load
@@ -521,9 +517,7 @@ bool EmployeePanel::yearLeft()
 
 bool EmployeePanel::basicSalaryLeft()
 {
-    // Passing through on the way to where a rule sends the focus is no
-    // leaving.
-    if (!arabic() || m_redirectingFocus)
+    if (!arabic())
         return true;
     const QString t = m_basicSalary->text();
     if (t.isEmpty() || fmt::number(t) == 0) {
