@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -55,6 +56,8 @@ MainWindow::MainWindow(Lang lang, QWidget *parent)
       m_lang(lang)
 {
     const bool ar = lang == Lang::Arabic;
+    if (ar && m_qtArabic.load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtArabic);
     setObjectName(i18n::kMainObjectName.in(lang));
     setWindowTitle(i18n::kMainCaption.in(lang));
     setLayoutDirection(ar ? Qt::RightToLeft : Qt::LeftToRight);
@@ -139,7 +142,10 @@ MainWindow::MainWindow(Lang lang, QWidget *parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    QCoreApplication::removeTranslator(&m_qtArabic);
+}
 
 // ------------------------------------------------------------ activation
 

@@ -18,6 +18,13 @@ constexpr int kEntryHeight = 405;   // twips
 constexpr int kLevelHeight = 500;   // twips when open
 constexpr int kShift = 1500;        // twips the lower entries move
 constexpr int kNoticeBottom = 10320, kNoticeTurn = 7905;
+// The notice creeps up one whole pixel (15 twips) a tick, five ticks a
+// second: the pace of one twip per tick of a desktop timer of 15.6 ms, 161
+// pixels from the bottom to the turn. Each tick is a repaint and a flush to
+// the display; at this pace an idle window costs a few thousandths of a
+// processor.
+constexpr int kNoticeStep = 15; // twips
+constexpr int kNoticeTickMs = 200;
 
 } // namespace
 
@@ -94,6 +101,9 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
     QPalette np = m_notice->palette();
     np.setColor(QPalette::WindowText, QColor(255, 255, 128));
     m_notice->setPalette(np);
+    // Opaque on the strip's blue: a move shifts the drawn notice on screen
+    // instead of painting the strip and the text again.
+    m_notice->setAutoFillBackground(true);
     const int noticeWidth = ar ? 1095 : 1575;
     m_noticeHeight = ar ? 2655 : 3135;
     m_notice->setGeometry(ui::pxRect((m_width - noticeWidth) / 2, m_noticeTop, noticeWidth, m_noticeHeight));
@@ -101,7 +111,7 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setObjectName(QStringLiteral("tmr_notice"));
     m_noticeTimer->setTimerType(Qt::PreciseTimer);
-    m_noticeTimer->setInterval(1);
+    m_noticeTimer->setInterval(kNoticeTickMs);
     connect(m_noticeTimer, &QTimer::timeout, this, &MenuStrip::scrollNotice);
     m_noticeTimer->start();
 }
@@ -157,7 +167,7 @@ void MenuStrip::setNoticeTop(int twips)
 
 void MenuStrip::scrollNotice()
 {
-    setNoticeTop(m_noticeTop == kNoticeTurn ? kNoticeBottom : m_noticeTop - 1);
+    setNoticeTop(m_noticeTop <= kNoticeTurn ? kNoticeBottom : m_noticeTop - kNoticeStep);
 }
 
 } // namespace app

@@ -38,7 +38,8 @@ public:
     // The notice's top, in twips.
     int noticeTop() const { return m_noticeTop; }
     void setNoticeTop(int twips);
-    // One tick of the notice: back to the bottom at 7905 twips, else one twip up.
+    // One tick of the notice: back to the bottom at 7905 twips, else one
+    // pixel up.
     void scrollNotice();
 
 private:

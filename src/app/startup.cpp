@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <cerrno>
+
 namespace app {
 
 namespace {
@@ -61,12 +63,18 @@ QString Startup::databasePath(const QString &programDir)
 
 int Startup::start(const QString &programDir)
 {
-    if (!m_guard.acquire()) {
-        ui::MessageBox::information(nullptr, i18n::kSecondCopy.in(i18n::Lang::Arabic));
-        return 1;
+    // One copy per database file, wherever it was started from. A file that
+    // cannot be opened is left to the open below and its message.
+    const QString database = databasePath(programDir);
+    if (m_databaseLock < 0) {
+        m_databaseLock = db::lockDatabaseFile(database);
+        if (m_databaseLock < 0 && errno == EWOULDBLOCK) {
+            ui::MessageBox::information(nullptr, i18n::kSecondCopy.in(i18n::Lang::Arabic));
+            return 1;
+        }
     }
     try {
-        db::Connection::app().open(databasePath(programDir));
+        db::Connection::app().open(database);
     } catch (const db::Error &e) {
         if (!refuseDamaged(programDir))
             ui::MessageBox::information(nullptr, e.description);

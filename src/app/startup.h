@@ -1,6 +1,6 @@
 #pragma once
-// The start of a run: one copy per user, the database beside the program,
-// the splash, then the main window in the chosen language.
+// The start of a run: one copy per database file, the database beside the
+// program, the splash, then the main window in the chosen language.
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/instanceguard.h"
 #include "app/splash.h"
 #include "i18n/texts.h"
 
@@ -43,7 +42,10 @@ private:
     void keepBackups(i18n::Lang lang);
 
     std::function<void(int)> m_quit;
-    InstanceGuard m_guard;
+    // The descriptor holding the exclusive lock on the database file, kept
+    // open until the process ends: closing any descriptor of the file would
+    // drop SQLite's own locks on it while the connection has it open.
+    int m_databaseLock = -1;
     QPointer<Splash> m_splash;
     std::unique_ptr<MainWindow> m_main;
 };

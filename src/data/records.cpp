@@ -93,6 +93,12 @@ void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine)
               nine + k.values());
 }
 
+void updateMonthTotals(Connection &c, const MonthKey &k, const QString &revenue, const QString &deductions)
+{
+    c.execute(QStringLiteral("UPDATE emp_sal SET erad_totl = ?, este_tot = ? WHERE ") + kKey,
+              QVariantList{revenue, deductions} + k.values());
+}
+
 void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven)
 {
     c.execute(QStringLiteral("INSERT INTO emp_sal (emp_num, month, year, carenccy, erad_totl, este_tot, actual_payed, "

@@ -46,6 +46,8 @@ void insertMonth(Connection &c, const QVariantList &twelve);
 // carenccy, erad_totl, este_tot, actual_payed, profit_share, exempt,
 // free_section, tax, basic_sal.
 void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine);
+// The revenue and deduction totals alone.
+void updateMonthTotals(Connection &c, const MonthKey &k, const QString &revenue, const QString &deductions);
 // The employer level: carenccy, erad_totl, este_tot, actual_payed,
 // profit_share, free_section, basic_sal (exempt and tax stay).
 void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven);

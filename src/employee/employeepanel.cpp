@@ -29,6 +29,8 @@ namespace {
 
 // Widths of the serial, type and amount columns of both item grids.
 constexpr int kColumnTwips[3] = {500, 3000, 1900};
+// Characters of a type's name the closed type lists show.
+constexpr int kTypeListChars = 16;
 // Rows an item grid shows without scrolling: the header, four items and the
 // trailing empty row.
 constexpr int kVisibleGridRows = 6;
@@ -47,12 +49,18 @@ QFrame *band(QWidget *parent, const char *name)
     return f;
 }
 
-QComboBox *pick(QWidget *parent, const char *name, const QStringList &items, int shownChars)
+QComboBox *pick(QWidget *parent, const char *name, const QStringList &items)
 {
     QComboBox *c = ui::pickList(parent, QString::fromLatin1(name), items);
-    // The box shows a few characters; the drop-down shows the items whole.
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(shownChars);
+    // A list of fixed items shows the chosen one whole; the type lists,
+    // filled later with long names, show a few characters in the box and
+    // their items whole in the drop-down.
+    if (items.isEmpty()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(kTypeListChars);
+    } else {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
     c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + c->view()->verticalScrollBar()->sizeHint().width());
     return c;
 }
@@ -123,8 +131,8 @@ void EmployeePanel::buildMasterBand(QWidget *band)
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(5);
 
-    m_month = pick(band, "cmb_month", i18n::monthItems(), 3);
-    m_year = pick(band, "cmb_year", i18n::yearItems(), 5);
+    m_month = pick(band, "cmb_month", i18n::monthItems());
+    m_year = pick(band, "cmb_year", i18n::yearItems());
     auto *date = new QHBoxLayout;
     date->setSpacing(6);
     date->addWidget(m_month);
@@ -141,18 +149,18 @@ void EmployeePanel::buildMasterBand(QWidget *band)
     g->addWidget(cap(band, QStringLiteral("cap_emp_name"), tx::kEmpName, l), 1, 2);
     g->addWidget(m_name, 1, 3, 1, 5);
 
-    m_sector = pick(band, "cmb_sector", i18n::sectorItemsEmployee().in(l), 20);
-    m_jobKind = pick(band, "cmb_job_kind", i18n::jobKindItems().in(l), 20);
+    m_sector = pick(band, "cmb_sector", i18n::sectorItemsEmployee().in(l));
+    m_jobKind = pick(band, "cmb_job_kind", i18n::jobKindItems().in(l));
     g->addWidget(cap(band, QStringLiteral("cap_sector"), tx::kSector, l), 2, 0);
     g->addWidget(m_sector, 2, 1, 1, 3);
     g->addWidget(cap(band, QStringLiteral("cap_job_kind"), tx::kJobKind, l), 2, 4);
     g->addWidget(m_jobKind, 2, 5, 1, 3);
 
-    m_basicPercent = pick(band, "Combo2", i18n::basicInsuranceItems(), 4);
+    m_basicPercent = pick(band, "Combo2", i18n::basicInsuranceItems());
     m_basicPercent->setToolTip(tx::kBasicInsuranceTip.in(l));
-    m_varPercent = pick(band, "Combo1", i18n::variableInsuranceItems(), 4);
+    m_varPercent = pick(band, "Combo1", i18n::variableInsuranceItems());
     m_varPercent->setToolTip(tx::kVarInsuranceTip.in(l));
-    m_period = pick(band, "cmb_period", i18n::workPeriodItems().in(l), 12);
+    m_period = pick(band, "cmb_period", i18n::workPeriodItems().in(l));
     g->addWidget(cap(band, QStringLiteral("cap_basic_insurance"), tx::kBasicInsurance, l), 3, 0);
     g->addWidget(m_basicPercent, 3, 1);
     g->addWidget(cap(band, QStringLiteral("cap_var_insurance"), tx::kVarInsurance, l), 3, 2);
@@ -229,7 +237,7 @@ void EmployeePanel::buildItemsBand(QWidget *band)
         g->setHorizontalSpacing(5);
         g->setVerticalSpacing(4);
 
-        half.type = pick(band, half.names[0], {}, 16);
+        half.type = pick(band, half.names[0], {});
         g->addWidget(ui::caption(band, QString::fromLatin1(half.captionNames[0]), half.texts[0]->in(l)), 0, 0);
         g->addWidget(half.type, 0, 1, 1, 2);
 
@@ -300,7 +308,7 @@ void EmployeePanel::buildMonthBand(QWidget *band)
     place(m_taxBase, "cap_we3aa", tx::kTaxBase, 1, 3);
 
     m_tax = box(band, "txt_tax_amount", true);
-    m_currency = pick(band, "cmb_currency", i18n::currencyItems().in(l), 8);
+    m_currency = pick(band, "cmb_currency", i18n::currencyItems().in(l));
     m_calculate = ui::command(band, QStringLiteral("Command1"), tx::kCalculateTax.in(l));
     place(m_tax, "cap_tax_amount", tx::kTax, 2, 0);
     place(m_currency, "cap_currency", tx::kCurrency, 2, 1);
@@ -438,6 +446,8 @@ void EmployeePanel::showLeaveMonth(bool shown)
 
 void EmployeePanel::clear_emp_panel()
 {
+    m_monthLoaded = false;
+    m_taxComputed = false;
     const QString zero = QString::fromLatin1(tx::kZero);
     m_number->clear();
     m_name->clear();

@@ -96,9 +96,15 @@ public:
     void save_totals();
     void updateClicked();
     bool Update_Totals();
+    // A stored month takes the totals of its items after a delete, with its
+    // insurance record; its tax and carried exemption wait for the tax
+    // command and Update.
+    void storeItemTotals();
     void deleteClicked();
     bool Delete_Totals();
     void newClicked();
+    // The panel as New leaves it, the focus aside.
+    void resetToNew();
     // Leaving txt_box, txt_profit, txt_e3faa or (Arabic) Text1.
     void amountFieldLeft(QLineEdit *field);
 
@@ -117,16 +123,20 @@ private:
     void periodExemption(bool fromLeaveMonth);
     // The month's figures a load fills, back at their cleared values.
     void clearMonthFigures();
+    // Another month or year chosen with an employee number on the panel.
+    void dateChanged();
     // Sets m_leaveMonthToStore before Save and Update write it.
     void computeLeaveMonthToStore();
     // Columns 2 to 9 of the master record as the panel shows them.
     QVariantList masterValues() const;
-    bool m_redirectingFocus = false;
 
     // items, month and tax helpers
     // A failing statement: the engine's words reach the clerk and the
     // command stops with the screen as it stands.
     void statementFailed(const db::Error &e);
+    // Something the computation reads has changed: the tax on screen is no
+    // longer the month's until it is computed again.
+    void figuresChanged();
     // The texts of the controls the item rules read, for a revenue (true)
     // or a deduction add.
     items::ItemInput itemInput(bool revenue) const;
@@ -153,6 +163,11 @@ private:
     // Set once an employee's record is on the panel, so that a window
     // activation keeps the general exemption its work period gave.
     bool m_employeeLoaded = false;
+    // Set once a load has put an employee's month on the panel.
+    bool m_monthLoaded = false;
+    // Set while the tax shown was computed from the figures the panel shows,
+    // its bracket usage record written: only then may the month be stored.
+    bool m_taxComputed = false;
 
     // Master record band.
     QComboBox *m_month = nullptr;

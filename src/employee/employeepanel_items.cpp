@@ -209,7 +209,7 @@ void EmployeePanel::deleteRevenueClicked()
             m_profit->setText(QStringLiteral("0"));
         // A stored month takes the new totals at once.
         if (!db::findMonth(db::Connection::app(), monthKey()).atEnd())
-            Update_Totals();
+            storeItemTotals();
     } catch (const db::Error &e) {
         statementFailed(e);
         return;
@@ -235,7 +235,7 @@ void EmployeePanel::deleteDeductionClicked()
             return;
         }
         if (!db::findMonth(db::Connection::app(), monthKey()).atEnd())
-            Update_Totals();
+            storeItemTotals();
     } catch (const db::Error &e) {
         statementFailed(e);
         return;

@@ -103,6 +103,8 @@ void EmployeePanel::connectMasterRecord()
 {
     connect(m_save, &QPushButton::clicked, this, &EmployeePanel::save_emp_data);
     connect(m_update, &QPushButton::clicked, this, &EmployeePanel::update_emp_data);
+    for (QComboBox *date : {m_month, m_year})
+        connect(date, &QComboBox::currentIndexChanged, this, &EmployeePanel::dateChanged);
 }
 
 void EmployeePanel::registerMasterRecord(ui::FieldRules &rules)
@@ -134,11 +136,7 @@ void EmployeePanel::registerMasterRecord(ui::FieldRules &rules)
 
 void EmployeePanel::focusAfterLeave(QWidget *field)
 {
-    QTimer::singleShot(0, field, [this, field] {
-        m_redirectingFocus = true;
-        field->setFocus(Qt::OtherFocusReason);
-        m_redirectingFocus = false;
-    });
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 // -------------------------------------------------------------------- load
@@ -149,6 +147,14 @@ void EmployeePanel::clearMonthFigures()
     for (QLineEdit *e : {m_profit, m_paid, m_tax, m_carried})
         e->setText(zero);
     m_currency->setCurrentIndex(-1);
+}
+
+void EmployeePanel::dateChanged()
+{
+    // The figures on the panel are the previous month's: the employee's
+    // chosen month comes in their place, as leaving the number loads it.
+    if (!m_number->text().isEmpty() && m_month->currentIndex() >= 0 && m_year->currentIndex() >= 0)
+        load_emp_data();
 }
 
 void EmployeePanel::load_emp_data()
@@ -168,6 +174,12 @@ void EmployeePanel::load_emp_data()
 
     const db::MonthKey key = monthKey();
     const QString zero = text(arabic() ? tx::kZero : tx::kZeroPadded);
+    // Nothing of the previous computation stays: the tax of this month is
+    // computed anew before it can be stored.
+    m_monthLoaded = false;
+    m_taxComputed = false;
+    for (QLineEdit *e : {m_allowance, m_net, m_taxBase})
+        e->setText(text(tx::kZero));
     try {
         db::Connection &c = db::Connection::app();
 
@@ -197,11 +209,12 @@ void EmployeePanel::load_emp_data()
         }
 
         if (!found) {
+            // Nothing of the employee shown before stays for the new one:
+            // the panel as New leaves it, with the number typed.
+            const QString typed = m_number->text();
+            resetToNew();
+            m_number->setText(typed);
             m_save->setEnabled(true);
-            if (arabic())
-                m_leaveMonth->clear();
-            else
-                m_update->setEnabled(false);
             // A number not on file may still have items of the month.
             fill_grid(1);
             fill_grid(2);
@@ -313,6 +326,7 @@ void EmployeePanel::load_emp_data()
             m_carried->setText(carried);
         }
 
+        m_monthLoaded = true;
         m_calculate->setEnabled(true);
     } catch (const db::Error &e) {
         reportFailure(this, e);
@@ -483,9 +497,7 @@ bool EmployeePanel::yearLeft()
 
 bool EmployeePanel::basicSalaryLeft()
 {
-    // Passing through on the way to where a rule sends the focus is no
-    // leaving.
-    if (!arabic() || m_redirectingFocus)
+    if (!arabic())
         return true;
     const QString t = m_basicSalary->text();
     if (t.isEmpty() || fmt::number(t) == 0) {

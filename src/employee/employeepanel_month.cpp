@@ -54,6 +54,19 @@ void EmployeePanel::connectMonthCommands()
     connect(m_lblUpdate, &ui::LabelButton::clicked, this, &EmployeePanel::updateClicked);
     connect(m_lblDelete, &ui::LabelButton::clicked, this, &EmployeePanel::deleteClicked);
     connect(m_lblClear, &ui::LabelButton::clicked, this, &EmployeePanel::newClicked);
+
+    // What the computation reads.
+    for (QLineEdit *read : {m_revenueTotal, m_deductionTotal, m_paid, m_profit, m_generalExemption})
+        connect(read, &QLineEdit::textChanged, this, &EmployeePanel::figuresChanged);
+    for (QComboBox *read : {m_jobKind, m_period})
+        connect(read, &QComboBox::currentIndexChanged, this, &EmployeePanel::figuresChanged);
+}
+
+void EmployeePanel::figuresChanged()
+{
+    m_taxComputed = false;
+    if (m_monthLoaded)
+        m_calculate->setEnabled(true);
 }
 
 void EmployeePanel::registerMonthCommands(ui::FieldRules &rules)
@@ -80,6 +93,7 @@ void EmployeePanel::save_totals()
                             {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
                             {m_year->currentIndex() < 0, tx::kYearMissing, m_year},
                             {m_currency->currentIndex() < 0, tx::kNoCurrency, m_currency},
+                            {!m_taxComputed, tx::kTaxFirst, m_calculate},
                         }))
         return;
 
@@ -120,7 +134,7 @@ void EmployeePanel::updateClicked()
             ui::MessageBox::information(this, tx::kUpdateNotSaved.in(m_lang));
             return;
         }
-        if (!Update_Totals())
+        if (!ui::passChecks(this, m_lang, {{!m_taxComputed, tx::kTaxFirst, m_calculate}}) || !Update_Totals())
             return;
     } catch (const db::Error &e) {
         statementFailed(e);
@@ -148,6 +162,16 @@ bool EmployeePanel::Update_Totals()
     tax::writeInsurance(c, key.employee, key.month, key.year, tax::InsuranceWrite::Update);
     both.commit();
     return true;
+}
+
+void EmployeePanel::storeItemTotals()
+{
+    db::Connection &c = db::Connection::app();
+    const db::MonthKey key = monthKey();
+    db::Transaction both(c);
+    db::updateMonthTotals(c, key, amount0(m_revenueTotal), amount0(m_deductionTotal));
+    tax::writeInsurance(c, key.employee, key.month, key.year, tax::InsuranceWrite::Update);
+    both.commit();
 }
 
 // ------------------------------------------------------------------ Delete
@@ -194,6 +218,11 @@ void EmployeePanel::newClicked()
 {
     m_number->setEnabled(true);
     m_number->setFocus(Qt::OtherFocusReason);
+    resetToNew();
+}
+
+void EmployeePanel::resetToNew()
+{
     clear_emp_panel();
     m_calculate->setEnabled(false);
     // What the flat-rate rule locked.

@@ -39,9 +39,12 @@ QString shownAmount(const db::Rowset &r, const QString &column)
 
 void EmployeePanel::Command1_Click()
 {
+    m_taxComputed = false;
     const QString kind = m_jobKind->currentIndex() < 0 ? QString() : m_jobKind->currentText();
     if (tax::takesFlatRate(kind)) {
         m_tax->setText(fmt::plainDecimal(tax::flatRateTax(fmt::number(m_revenueTotal->text()))));
+        m_taxComputed = true;
+        m_currency->setFocus(Qt::OtherFocusReason);
         return;
     }
     // The computation writes the month's bracket usage record: without the
@@ -55,12 +58,19 @@ void EmployeePanel::Command1_Click()
         return;
     try {
         Tax_Clac();
-        m_calculate->setEnabled(false);
         if (fmt::oneDigit(m_period->currentIndex() < 0 ? QString() : m_period->currentText()) == kResignation)
             resignationRefund();
     } catch (const db::Error &e) {
+        // The figures on screen lack their bracket record: the command
+        // stays offered, and the month cannot be stored with them.
         statementFailed(e);
+        return;
     }
+    m_taxComputed = true;
+    // The currency is what the clerk needs next; the focus must not fall
+    // on to a delete command when the tax command turns itself off.
+    m_currency->setFocus(Qt::OtherFocusReason);
+    m_calculate->setEnabled(false);
 }
 
 void EmployeePanel::Tax_Clac()

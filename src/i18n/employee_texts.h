@@ -84,5 +84,7 @@ inline constexpr Text kMonthUpdated{"تم التعديل بنجاح", "Update su
 inline constexpr Text kMonthDeleted{"تم الحذف بنجاح", "Delete succeded"};
 // The resignation refund, followed by the amount; Arabic in both windows.
 inline constexpr Text kRefundDue{"ما يجب ان يسترد ", "ما يجب ان يسترد "};
+// Save and Update of a month whose tax is not computed from what it shows.
+inline constexpr Text kTaxFirst{"من فضلك احسب الضريبة اولا", "Please calculate the tax first"};
 
 } // namespace i18n::employee

@@ -35,9 +35,11 @@ bool recordExists(db::Connection &c, const QVariantList &key)
     return found;
 }
 
+// A row of the same month left by an earlier version or an outside edit is
+// replaced, not met with the engine's unique-key refusal.
 void insertRecord(db::Connection &c, const QVariantList &key, const InsuranceAmounts &a)
 {
-    c.execute(QStringLiteral("INSERT INTO Insurance (emp_num, month, year, basic_insurance_amt, var_insurance_amt) "
+    c.execute(QStringLiteral("INSERT OR REPLACE INTO Insurance (emp_num, month, year, basic_insurance_amt, var_insurance_amt) "
                              "VALUES (?, ?, ?, ?, ?)"),
               key + QVariantList{fmt::amount00(a.basic), fmt::amount00(a.variable)});
 }

@@ -12,7 +12,7 @@
 namespace tax {
 
 enum class InsuranceWrite {
-    Insert, // the monthly record is saved: a new insurance record
+    Insert, // the monthly record is saved: the month's insurance record, new
     Update, // the monthly record is rewritten: rewrite the insurance record
 };
 
@@ -20,9 +20,10 @@ enum class InsuranceWrite {
 // form the fields give: "7", "2", "2008" are padded to "00007", "02",
 // "2008"). Update rewrites the record and inserts it when it is missing: an
 // update that wrote nothing would leave the year's paid variable insurance
-// short for every later month of the year. Insert refuses an existing record
-// through the table's unique key (db::Error). Runs inside the caller's
-// transaction, if any.
+// short for every later month of the year. Insert replaces a record of the
+// month that is there already (left by an earlier version or an outside
+// edit), so that exactly one record of the month stands. Runs inside the
+// caller's transaction, if any.
 void writeInsurance(db::Connection &c, const QString &employee, const QString &month, const QString &year,
                     InsuranceWrite mode);
 

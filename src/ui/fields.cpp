@@ -1,10 +1,12 @@
 #include "ui/fields.h"
 
 #include "data/formats.h"
+#include "ui/form.h"
 #include "ui/messagebox.h"
 #include "ui/textentry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -37,6 +39,56 @@ bool editingKey(int key)
     default:
         return false;
     }
+}
+
+// Amount fields: entering one selects its text, so that typing replaces it.
+bool selectsOnEntry(FieldKind k)
+{
+    return k == FieldKind::Amount || k == FieldKind::ItemAmount;
+}
+
+// The work panel a widget lies on; its window when it lies on none.
+QWidget *panelOf(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (qobject_cast<Panel *>(p) || p->isWindow())
+            return p;
+    return nullptr;
+}
+
+// The clerk moves from `field` on to another field of its panel, by Tab,
+// Enter or a click. A command that puts the focus somewhere, a panel that
+// is hidden, a drop-down that opens or another window are no leaving.
+bool leftForAField(QWidget *field, Qt::FocusReason reason)
+{
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
+        return false;
+    QWidget *next = QApplication::focusWidget();
+    return next && next != field && field->isVisible() && panelOf(next) == panelOf(field);
+}
+
+// The letters a key of the Arabic keyboard stands for when it sends one
+// presentation form (the lam-alef keys send a ligature); empty when the
+// character is no such form or a letter it stands for is not accepted.
+QString lettersOf(const QString &typed)
+{
+    if (typed.size() != 1)
+        return QString();
+    const QChar c = typed.front();
+    switch (c.decompositionTag()) {
+    case QChar::Isolated:
+    case QChar::Final:
+    case QChar::Initial:
+    case QChar::Medial:
+        break;
+    default:
+        return QString();
+    }
+    const QString letters = c.decomposition();
+    for (const QChar l : letters)
+        if (!kArabicLetters.contains(l))
+            return QString();
+    return letters;
 }
 
 } // namespace
@@ -188,6 +240,12 @@ bool FieldRules::keyPress(QWidget *field, QKeyEvent *e)
     if ((mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
         && std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Format; }))
         return false;
+    if (k == FieldKind::ArabicText) {
+        if (const QString letters = lettersOf(text); !letters.isEmpty()) {
+            static_cast<QLineEdit *>(field)->insert(letters);
+            return true;
+        }
+    }
     for (const QChar c : text) {
         if (c == QLatin1Char('\b'))
             continue;
@@ -231,15 +289,30 @@ bool FieldRules::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPress(field, static_cast<QKeyEvent *>(event));
-    case QEvent::FocusOut: {
-        // A message box or a drop-down opening, or the window losing the
-        // focus, is no leaving of the field; neither is a field that was
-        // hidden with its panel.
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && field->isVisible())
+    case QEvent::FocusOut:
+        m_clickEntered = nullptr;
+        if (leftForAField(field, static_cast<QFocusEvent *>(event)->reason()))
             left(field);
         return false;
+    case QEvent::FocusIn: {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+        auto *edit = qobject_cast<QLineEdit *>(field);
+        if (!edit || edit->isReadOnly() || !selectsOnEntry(kind(field)))
+            return false;
+        if (r == Qt::MouseFocusReason)
+            m_clickEntered = edit; // the click that follows would place the cursor
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            edit->selectAll();
+        return false;
     }
+    case QEvent::MouseButtonPress:
+        // The click that entered an amount field leaves its text selected;
+        // once in, clicks place the cursor as usual.
+        if (field == m_clickEntered) {
+            m_clickEntered = nullptr;
+            return true;
+        }
+        return false;
     default:
         return false;
     }

@@ -53,8 +53,10 @@ public:
     // A display field whose Enter reformats it as "00.00" before moving on.
     void setEnterReformats(QWidget *field);
 
-    // A check that runs when the field is left, before the kind's own
-    // reformatting. Returning false keeps the focus in the field.
+    // A check that runs when the clerk leaves the field for another field
+    // of its panel (Tab, Enter, a click), before the kind's own
+    // reformatting; a command that moves the focus, or hiding the panel, is
+    // no leaving. Returning false keeps the focus in the field.
     void onLeave(QWidget *field, std::function<bool()> check);
 
     // A pick list that cannot be left while nothing is chosen: leaving it
@@ -81,6 +83,8 @@ private:
     QList<QPointer<QWidget>> m_order;
     QList<QWidget *> m_enterReformats;
     bool m_refocusing = false;
+    // An amount field a click has just entered, whose text stays selected.
+    QWidget *m_clickEntered = nullptr;
 };
 
 } // namespace ui

@@ -2,19 +2,73 @@
 
 #include "ui/geometry.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 
 namespace ui {
+
+namespace {
+
+// Keeps a text box's text shown from its start while the clerk is not in
+// it: setting a text leaves the cursor, and with it the view, at its end.
+class StartShown : public QObject {
+public:
+    explicit StartShown(QLineEdit *box) : QObject(box), m_box(box)
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, &StartShown::update);
+    }
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut && !m_box->hasFocus())
+            m_box->setCursorPosition(0);
+        if (e->type() == QEvent::FocusOut || e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            update();
+        return false;
+    }
+
+private:
+    void update()
+    {
+        // A text the clerk types is left where he types it.
+        if (!m_box->hasFocus() && !m_box->isModified())
+            m_box->setCursorPosition(0);
+        QStyleOptionFrame opt;
+        opt.initFrom(m_box);
+        opt.rect = m_box->rect();
+        opt.lineWidth = m_box->hasFrame() ? m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, m_box) : 0;
+        const QRect contents = m_box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, m_box);
+        // QLineEdit keeps two pixels free at each side of the text.
+        const int room = contents.width() - m_box->textMargins().left() - m_box->textMargins().right() - 4;
+        const QString text = m_box->text();
+        m_box->setToolTip(m_box->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+    }
+
+    QLineEdit *m_box;
+};
+
+} // namespace
 
 Panel::Panel(const QString &objectName, QWidget *parent) : QFrame(parent)
 {
     setObjectName(objectName);
     setFixedWidth(px(11175));
     setFrameShape(QFrame::NoFrame);
+}
+
+void Panel::hideEvent(QHideEvent *e)
+{
+    if (!e->spontaneous())
+        if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
+            f->clearFocus();
+    QFrame::hideEvent(e);
 }
 
 void Panel::paintEvent(QPaintEvent *e)
@@ -39,6 +93,7 @@ QLineEdit *textBox(QWidget *parent, const QString &objectName, const QString &te
 {
     auto *e = new QLineEdit(text, parent);
     e->setObjectName(objectName);
+    new StartShown(e);
     return e;
 }
 

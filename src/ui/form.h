@@ -21,9 +21,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    // A hidden panel keeps no focus: keys meant for what shows now must not
+    // reach its fields.
+    void hideEvent(QHideEvent *e) override;
 };
 
 QLabel *caption(QWidget *parent, const QString &objectName, const QString &text);
+// A text box that shows the start of its text whenever the clerk is not in
+// it, with the whole text as its tooltip when the text is wider than the box.
 QLineEdit *textBox(QWidget *parent, const QString &objectName, const QString &text = QString());
 // A drop-down list that accepts no free text; nothing is chosen at first.
 QComboBox *pickList(QWidget *parent, const QString &objectName, const QStringList &items);

@@ -8,11 +8,16 @@
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using i18n::Lang;
 Q_DECLARE_METATYPE(i18n::Lang)
@@ -45,6 +50,10 @@ private Q_SLOTS:
     void exitEndsTheRun();
     void noticeScrollsAndWraps_data() { langRows(); }
     void noticeScrollsAndWraps();
+    void standardButtonsInTheWindowsLanguage_data() { langRows(); }
+    void standardButtonsInTheWindowsLanguage();
+    void pickListsReadInTheWindowsDirection_data() { langRows(); }
+    void pickListsReadInTheWindowsDirection();
     void returnFromAProgramWindowIsAnActivation_data() { langRows(); }
     void returnFromAProgramWindowIsAnActivation();
 
@@ -225,15 +234,54 @@ void TstMainWindow::exitEndsTheRun()
 void TstMainWindow::noticeScrollsAndWraps()
 {
     app::MenuStrip *strip = m_w->menuStrip();
-    QCOMPARE(strip->findChild<QTimer *>("tmr_notice")->interval(), 1);
-    strip->setNoticeTop(7906);
-    strip->scrollNotice();
-    QCOMPARE(strip->noticeTop(), 7905);
+    auto *timer = strip->findChild<QTimer *>("tmr_notice");
+    // No more than 60 ticks a second, at a steady pace.
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->interval() * 60 >= 1000);
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+
+    // From the bottom a whole pixel up each tick, to 7905 twips, and back.
+    QWidget *notice = find("lbl_notice");
+    strip->setNoticeTop(10320);
+    QCOMPARE(notice->y(), ui::px(10320));
+    int ticks = 0;
+    while (strip->noticeTop() != 7905 && ticks < 3000) {
+        const int y = notice->y();
+        strip->scrollNotice();
+        ++ticks;
+        QCOMPARE(notice->y(), y - 1);
+    }
+    QCOMPARE(notice->y(), ui::px(7905));
+    QCOMPARE(ticks, ui::px(10320) - ui::px(7905));
     strip->scrollNotice();
     QCOMPARE(strip->noticeTop(), 10320);
-    QCOMPARE(find("lbl_notice")->y(), ui::px(10320));
-    strip->scrollNotice();
-    QCOMPARE(strip->noticeTop(), 10319);
+    QCOMPARE(notice->y(), ui::px(10320));
+}
+
+void TstMainWindow::standardButtonsInTheWindowsLanguage()
+{
+    QFETCH(Lang, lang);
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel, m_w);
+    for (const auto which : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        const QString caption = box.button(which)->text();
+        const bool arabicLetters =
+            std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+        QVERIFY2(arabicLetters == (lang == Lang::Arabic), qPrintable(caption));
+    }
+}
+
+void TstMainWindow::pickListsReadInTheWindowsDirection()
+{
+    QFETCH(Lang, lang);
+    const Qt::LayoutDirection direction = lang == Lang::Arabic ? Qt::RightToLeft : Qt::LeftToRight;
+    const QList<QComboBox *> lists = m_w->findChildren<QComboBox *>();
+    QVERIFY(lists.size() > 10);
+    for (QComboBox *list : lists) {
+        QCOMPARE(list->layoutDirection(), direction);
+        // The drop-down, a window of its own, too.
+        QCOMPARE(list->view()->layoutDirection(), direction);
+        QCOMPARE(list->view()->window()->layoutDirection(), direction);
+    }
 }
 
 void TstMainWindow::returnFromAProgramWindowIsAnActivation()

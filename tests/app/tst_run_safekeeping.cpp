@@ -157,6 +157,8 @@ void TstRunSafekeeping::backupBeforeFirstSave()
     QTRY_VERIFY(!number->hasFocus());
     QCOMPARE(panel->findChild<QLineEdit *>(QStringLiteral("txt_emp_name"))->text(), QStringLiteral("Ali"));
     if (save) {
+        // The month is stored once its tax is computed.
+        QTest::mouseClick(panel->findChild<QWidget *>(QStringLiteral("Command1")), Qt::LeftButton);
         panel->findChild<QComboBox *>(QStringLiteral("cmb_currency"))->setCurrentIndex(0);
         QTest::mouseClick(panel->findChild<QWidget *>(QStringLiteral("lbl_save")), Qt::LeftButton);
     }

@@ -282,7 +282,8 @@ bool holdsLock(qint64 pid)
 void TstStartup::secondCopyRefused()
 {
     // The real program, copied into a folder whose path holds blanks and
-    // Arabic letters, with its database beside it.
+    // Arabic letters, with its database beside it, started from a desktop
+    // session.
     const QString dir = programDir(QStringLiteral("برنامج الضرائب/bin dir"));
     const QString exe = dir + "/varneth";
     QVERIFY(QFile::copy(VARNETH_EXE, exe));
@@ -298,24 +299,35 @@ void TstStartup::secondCopyRefused()
     QVERIFY(first.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(holdsLock(first.processId()), 10000);
 
-    auto runProbe = [&](QByteArray *out) {
+    // A copy of the start-up on `folder`, from a session whose runtime
+    // folder is `runtime` (none when empty): its status and what it shows.
+    auto runProbe = [&](const QString &folder, const QString &runtime) -> QString {
+        QProcessEnvironment probeEnv = env;
+        if (runtime.isEmpty())
+            probeEnv.remove("XDG_RUNTIME_DIR");
+        else
+            probeEnv.insert("XDG_RUNTIME_DIR", runtime);
         QProcess probe;
-        probe.setProcessEnvironment(env);
-        probe.start(STARTUP_PROBE, {dir});
-        const bool finished = probe.waitForFinished(10000);
-        *out = probe.readAllStandardOutput();
-        return finished ? probe.exitCode() : -1;
+        probe.setProcessEnvironment(probeEnv);
+        probe.start(STARTUP_PROBE, {folder});
+        if (!probe.waitForFinished(10000))
+            return QString();
+        return QString::number(probe.exitCode()) + QLatin1Char(' ') + QString::fromUtf8(probe.readAllStandardOutput());
     };
-    QByteArray out;
-    QVERIFY(runProbe(&out) != 0);
-    QCOMPARE(QString::fromUtf8(out), QStringLiteral("message: لا يمكن فتح اكثر من نسخة فى نفس الوقت\n"));
+    // Refused from the same session, from another one, and from a remote
+    // shell without a runtime folder: the database file is taken.
+    const QString refused = QStringLiteral("1 message: لا يمكن فتح اكثر من نسخة فى نفس الوقت\n");
+    QTemporaryDir otherSession;
+    for (const QString &runtime : {m_runtime.path(), otherSession.path(), QString()})
+        QCOMPARE(runProbe(dir, runtime), refused);
     QCOMPARE(first.state(), QProcess::Running);
+    // Another database file is another clerk's: that copy runs.
+    QCOMPARE(runProbe(programDir(QStringLiteral("other program")), otherSession.path()), QStringLiteral("0 splash\n"));
 
     // A copy that crashed leaves no lock behind.
     ::kill(pid_t(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished(5000));
-    QCOMPARE(runProbe(&out), 0);
-    QCOMPARE(out, QByteArray("splash\n"));
+    QCOMPARE(runProbe(dir, m_runtime.path()), QStringLiteral("0 splash\n"));
 }
 
 QTEST_MAIN(TstStartup)

@@ -530,7 +530,6 @@ void TstItems::deductionDelete()
 void TstItems::taxCommandAfterAddAndDelete()
 {
     QFETCH(Lang, lang);
-    const bool arabic = lang == Lang::Arabic;
 
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
@@ -540,12 +539,15 @@ void TstItems::taxCommandAfterAddAndDelete()
     w.click(QStringLiteral("Command1"));
     QVERIFY(!command->isEnabled());
 
+    // The tax on screen no longer fits the items: both windows offer the
+    // command again.
     addItem(w, true, QStringLiteral("03"), QStringLiteral("1000"));
-    QCOMPARE(command->isEnabled(), arabic);
-    command->setEnabled(false);
+    QVERIFY(command->isEnabled());
+    w.click(QStringLiteral("Command1"));
+    QVERIFY(!command->isEnabled());
     QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid1"), QStringLiteral("03")));
     w.click(QStringLiteral("cmd_erad_delete"));
-    QCOMPARE(command->isEnabled(), arabic);
+    QVERIFY(command->isEnabled());
 }
 
 QTEST_MAIN(TstItems)

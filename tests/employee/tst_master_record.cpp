@@ -589,16 +589,12 @@ void TstMasterRecord::updateOfANumberNotOnFile()
     w.addEmployee({});
     w.loadEmployee("7");
     w.loadEmployee("9");
+    // The number not on file leaves the panel as New does, Update closed;
+    // the rule holds all the same for the data the clerk enters.
+    QVERIFY(!w.get(w.updateName())->isEnabled());
+    enterNewEmployee(w, "0");
     ui::MessageBox::clearShown();
-    if (w.arabic()) {
-        // The Arabic window keeps Update open for a number not on file.
-        QVERIFY(w.get(w.updateName())->isEnabled());
-        w.click(w.updateName());
-    } else {
-        // The English window closes it; the rule holds all the same.
-        QVERIFY(!w.get(w.updateName())->isEnabled());
-        w.panel->update_emp_data();
-    }
+    w.panel->update_emp_data();
 
     QCOMPARE(ui::MessageBox::shown(),
              QStringList{w.arabic() ? u("لم يتم حفظ هذا السجل من قبل") : QStringLiteral("This Employee Record has not been saved before")});

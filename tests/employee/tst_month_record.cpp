@@ -116,6 +116,7 @@ void TstMonthRecord::saveStoresTheMonth()
     w.type(QStringLiteral("txt_profit"), QStringLiteral("7.5"));
     w.leave();
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("2"));
+    w.click(QStringLiteral("Command1"));
     w.edit(QStringLiteral("txt_tax_amount"))->setText(QStringLiteral("123.456"));
 
     w.click(QStringLiteral("lbl_save"));
@@ -160,6 +161,7 @@ void TstMonthRecord::saveRefusals()
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
     openMonth(w);
+    w.click(QStringLiteral("Command1"));
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
     if (refusal == QLatin1String("number")) {
         w.edit(QStringLiteral("txt_emp_num"))->clear();
@@ -169,6 +171,7 @@ void TstMonthRecord::saveRefusals()
         w.click(QStringLiteral("lbl_save"));
         QCOMPARE(rows(w, "emp_sal"), 1);
         w.loadEmployee(QStringLiteral("7"));
+        w.click(QStringLiteral("Command1"));
         w.choose(QStringLiteral("cmb_currency"), QStringLiteral("1"));
     }
     const QStringList before = monthRow(w);
@@ -195,6 +198,7 @@ void TstMonthRecord::updateAndDelete()
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
     openMonth(w);
+    w.click(QStringLiteral("Command1"));
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("1"));
 
     // Neither command finds a month that was never saved.
@@ -206,7 +210,6 @@ void TstMonthRecord::updateAndDelete()
     ui::MessageBox::clearShown();
 
     w.click(QStringLiteral("lbl_save"));
-    db::insertSlices(w.db(), {kNumber, kMonth, kYear}, QStringLiteral("1.00"), QStringLiteral("2.00"));
 
     // A deduction deleted after Save reaches both records at once; one added
     // reaches them with Update.
@@ -219,10 +222,12 @@ void TstMonthRecord::updateAndDelete()
     QCOMPARE(insuranceRow(w), (QStringList{"98.00", "00.00"}));
     w.type(QStringLiteral("txt_box"), QStringLiteral("100"));
     w.leave();
+    w.click(QStringLiteral("Command1"));
     ui::MessageBox::clearShown();
     w.click(QStringLiteral("lbl_update"));
     QCOMPARE(ui::MessageBox::shown(), QStringList{arabic ? u("تم التعديل بنجاح") : QStringLiteral("Update succeded")});
-    QCOMPARE(monthRow(w), (QStringList{"1", "3000.00", "451.33", "100.00", "00.00", "00.00", "416.66", "00.00",
+    // 3000 - 451.33 - 100 - 416.66 = 2032.01: 125 + 0.15 x 782.01.
+    QCOMPARE(monthRow(w), (QStringList{"1", "3000.00", "451.33", "100.00", "00.00", "00.00", "416.66", "242.30",
                                        "1234.50"}));
     QCOMPARE(insuranceRow(w), (QStringList{"98.00", "20.00"}));
     QCOMPARE(w.text(QStringLiteral("txt_box")), QStringLiteral("100.00"));
@@ -268,11 +273,13 @@ void TstMonthRecord::allOrNothing()
     openMonth(w);
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
     if (command != QLatin1String("lbl_save")) {
+        w.click(QStringLiteral("Command1"));
         w.click(QStringLiteral("lbl_save"));
         w.loadEmployee(QStringLiteral("7"));
         w.type(QStringLiteral("txt_box"), QStringLiteral("100"));
         w.leave();
     }
+    w.click(QStringLiteral("Command1"));
     const QStringList month = monthRow(w);
     const QStringList insurance = insuranceRow(w);
     w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON Insurance BEGIN SELECT RAISE(ABORT, 'refused'); END")

@@ -20,7 +20,7 @@ private Q_SLOTS:
     void written_data();
     void written();
     void updateRewritesAndPaidSumFollows();
-    void insertRefusesAnExistingRecord();
+    void insertReplacesAnExistingRecord();
 
 private:
     // The insurance rows of employee 00001, February 2008: "basic/variable".
@@ -106,11 +106,13 @@ void TstInsurance::updateRewritesAndPaidSumFollows()
     QCOMPARE(tax::paidVariableInsurance(*m_c, "00002", "2008"), 0.0);
 }
 
-void TstInsurance::insertRefusesAnExistingRecord()
+void TstInsurance::insertReplacesAnExistingRecord()
 {
+    // A record left over for the month gives way to the month's items.
     tax::writeInsurance(*m_c, "00001", "02", "2008", InsuranceWrite::Insert);
-    QVERIFY_THROWS_EXCEPTION(db::Error, tax::writeInsurance(*m_c, "00001", "02", "2008", InsuranceWrite::Insert));
-    QCOMPARE(records(), QStringList{"00.00/00.00"});
+    fixture::deduction(*m_c, "00001", 2, 2008, "02", 20);
+    tax::writeInsurance(*m_c, "00001", "02", "2008", InsuranceWrite::Insert);
+    QCOMPARE(records(), QStringList{"00.00/20.00"});
 }
 
 QTEST_GUILESS_MAIN(TstInsurance)

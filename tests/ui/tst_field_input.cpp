@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 
@@ -32,8 +33,10 @@ void enter(QLineEdit *e, const QString &way, const QString &text)
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QAction *paste = nullptr;
+        // Found by its shortcut: the Arabic window's menu speaks Arabic.
+        const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
         for (QAction *a : menu->actions())
-            if (a->text().contains("Paste"))
+            if (a->text().endsWith(QLatin1Char('\t') + shortcut))
                 paste = a;
         QVERIFY(paste && paste->isEnabled());
         paste->trigger();
