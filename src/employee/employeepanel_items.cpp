@@ -7,6 +7,7 @@
 #include "data/formats.h"
 #include "employee/itemrules.h"
 #include "i18n/employee_texts.h"
+#include "ui/form.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
 
@@ -19,17 +20,12 @@
 namespace employee {
 
 namespace tx = i18n::employee;
+using ui::chosen;
 using items::Refusal;
 
 namespace {
 
 constexpr items::Level kLevel = items::Level::Employee;
-
-// The text of a pick list's chosen item; empty when nothing is chosen.
-QString chosen(const QComboBox *list)
-{
-    return list->currentIndex() < 0 ? QString() : list->currentText();
-}
 
 // How the panel answers a refusal: its message, the control the focus goes
 // to (none: the focus stays) and whether the control's text is selected.

@@ -11,6 +11,7 @@
 #include "tax/insurance.h"
 #include "ui/checks.h"
 #include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"
@@ -24,22 +25,8 @@
 namespace employee {
 
 namespace tx = i18n::employee;
-
-namespace {
-
-// A field's text read as a number, "(x)" counting as -x, in the form a
-// column takes.
-QString amount00(const QLineEdit *field)
-{
-    return fmt::amount00(fmt::number(field->text()));
-}
-
-QString amount0(const QLineEdit *field)
-{
-    return fmt::amount0(fmt::number(field->text()));
-}
-
-} // namespace
+using ui::amount00;
+using ui::amount0;
 
 // ------------------------------------------------------------------ wiring
 

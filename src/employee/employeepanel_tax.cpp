@@ -9,6 +9,7 @@
 #include "i18n/employee_texts.h"
 #include "tax/rules.h"
 #include "ui/checks.h"
+#include "ui/form.h"
 #include "ui/messagebox.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ QString shownAmount(const db::Rowset &r, const QString &column)
 void EmployeePanel::Command1_Click()
 {
     m_taxComputed = false;
-    const QString kind = m_jobKind->currentIndex() < 0 ? QString() : m_jobKind->currentText();
+    const QString kind = ui::chosen(m_jobKind);
     if (tax::takesFlatRate(kind)) {
         m_tax->setText(fmt::plainDecimal(tax::flatRateTax(fmt::number(m_revenueTotal->text()))));
         m_taxComputed = true;
@@ -58,7 +59,7 @@ void EmployeePanel::Command1_Click()
         return;
     try {
         Tax_Clac();
-        if (fmt::oneDigit(m_period->currentIndex() < 0 ? QString() : m_period->currentText()) == kResignation)
+        if (fmt::oneDigit(ui::chosen(m_period)) == kResignation)
             resignationRefund();
     } catch (const db::Error &e) {
         // The figures on screen lack their bracket record: the command

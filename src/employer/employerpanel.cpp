@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "i18n/employer_texts.h"
 #include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/geometry.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
@@ -467,8 +468,7 @@ QComboBox *EmployerPanel::monthList() const
 
 db::MonthKey EmployerPanel::monthKey() const
 {
-    const auto chosen = [](const QComboBox *list) { return list->currentIndex() < 0 ? QString() : list->currentText(); };
-    return db::monthKey(m_empNum->text(), chosen(m_month), chosen(m_year));
+    return db::monthKey(m_empNum->text(), ui::chosen(m_month), ui::chosen(m_year));
 }
 
 void EmployerPanel::statementFailed(const db::Error &e)

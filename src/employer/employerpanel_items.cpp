@@ -8,6 +8,7 @@
 #include "employee/itemrules.h"
 #include "i18n/employer_texts.h"
 #include "ui/checks.h"
+#include "ui/form.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
 
@@ -18,18 +19,13 @@
 namespace employer {
 
 namespace tx = i18n::employer;
+using ui::chosen;
 namespace items = employee::items;
 using items::Refusal;
 
 namespace {
 
 constexpr items::Level kLevel = items::Level::Employer;
-
-// The text of a pick list's chosen item; empty when nothing is chosen.
-QString chosen(const QComboBox *list)
-{
-    return list->currentIndex() < 0 ? QString() : list->currentText();
-}
 
 // Commands close the connection when they end, unless they run inside a
 // command's transaction.

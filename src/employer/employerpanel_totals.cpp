@@ -11,6 +11,7 @@
 #include "i18n/employer_texts.h"
 #include "tax/insurance.h"
 #include "ui/checks.h"
+#include "ui/form.h"
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"
 
@@ -20,21 +21,8 @@
 namespace employer {
 
 namespace tx = i18n::employer;
-
-namespace {
-
-// A field's text read as a number, in the form a column takes.
-QString amount00(const QLineEdit *field)
-{
-    return fmt::amount00(fmt::number(field->text()));
-}
-
-QString amount0(const QLineEdit *field)
-{
-    return fmt::amount0(fmt::number(field->text()));
-}
-
-} // namespace
+using ui::amount00;
+using ui::amount0;
 
 void EmployerPanel::connectTotals()
 {

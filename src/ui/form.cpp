@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include "data/formats.h"
 #include "ui/geometry.h"
 
 #include <QApplication>
@@ -112,6 +113,21 @@ QPushButton *command(QWidget *parent, const QString &objectName, const QString &
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     return b;
+}
+
+QString chosen(const QComboBox *list)
+{
+    return list->currentIndex() < 0 ? QString() : list->currentText();
+}
+
+QString amount00(const QLineEdit *field)
+{
+    return fmt::amount00(fmt::number(field->text()));
+}
+
+QString amount0(const QLineEdit *field)
+{
+    return fmt::amount0(fmt::number(field->text()));
 }
 
 } // namespace ui

@@ -34,4 +34,11 @@ QLineEdit *textBox(QWidget *parent, const QString &objectName, const QString &te
 QComboBox *pickList(QWidget *parent, const QString &objectName, const QStringList &items);
 QPushButton *command(QWidget *parent, const QString &objectName, const QString &caption);
 
+// The text of a pick list's chosen item; empty when nothing is chosen.
+QString chosen(const QComboBox *list);
+// A field's text read as a number, "(x)" counting as -x, in the form a
+// column takes ("00.00" / "0.00").
+QString amount00(const QLineEdit *field);
+QString amount0(const QLineEdit *field);
+
 } // namespace ui
