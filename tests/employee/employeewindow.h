@@ -7,6 +7,7 @@
 #include "data/connection.h"
 #include "data/records.h"
 #include "employee/employeepanel.h"
+#include "support/clerk.h"
 #include "support/testdb.h"
 #include "ui/messagebox.h"
 
@@ -18,29 +19,12 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(i18n::Lang)
-
 namespace employeetest {
 
-using i18n::Lang;
-
-inline QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-inline void langRows()
-{
-    QTest::addColumn<Lang>("lang");
-    QTest::newRow("ar") << Lang::Arabic;
-    QTest::newRow("en") << Lang::English;
-}
-
-// A data row named by its language and `what`.
-inline QTestData &row(Lang lang, const QString &what)
-{
-    return QTest::newRow(qPrintable((lang == Lang::Arabic ? QStringLiteral("ar ") : QStringLiteral("en ")) + what));
-}
+using clerk::Lang;
+using clerk::langRows;
+using clerk::row;
+using clerk::u;
 
 // An employees row: number, name, sector, kind, percentages, basic salary,
 // work period and leave month as stored.
@@ -56,7 +40,7 @@ struct Employee {
     QString leaveMonth = QStringLiteral("00");
 };
 
-class EmployeeWindow {
+class EmployeeWindow : public clerk::PanelMoves {
 public:
     explicit EmployeeWindow(Lang lang) : m_lang(lang)
     {
@@ -66,6 +50,7 @@ public:
         QApplication::setActiveWindow(window.get());
         ok = QTest::qWaitForWindowActive(window.get());
         panel = window->employeePanel();
+        m_root = panel;
         click(window->findChild<QWidget *>(QStringLiteral("lbl_main_menu")));
         click(window->findChild<QWidget *>(QStringLiteral("lbl_emp_data")));
         ok = ok && panel->isVisible();
@@ -80,71 +65,8 @@ public:
     bool arabic() const { return m_lang == Lang::Arabic; }
     db::Connection &db() const { return db::Connection::app(); }
 
-    template <typename T = QWidget>
-    T *get(const QString &name) const
-    {
-        const QList<T *> found = panel->findChildren<T *>(name);
-        if (found.size() != 1)
-            qWarning("no single control %s", qPrintable(name));
-        return found.isEmpty() ? nullptr : found.first();
-    }
-    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
-    QComboBox *list(const QString &name) const { return get<QComboBox>(name); }
-    QString text(const QString &name) const { return edit(name)->text(); }
     QString updateName() const { return arabic() ? QStringLiteral("cmd_update_emp") : QStringLiteral("cmd_update"); }
 
-    static void click(QWidget *w)
-    {
-        if (w)
-            QTest::mouseClick(w, Qt::LeftButton);
-    }
-    void click(const QString &name) const { click(get(name)); }
-
-    // Puts the focus into a field as a click or Tab would.
-    void focus(const QString &name) const
-    {
-        QWidget *w = get(name);
-        w->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(w->hasFocus());
-    }
-    // Leaves the field with the focus by Tab and lets the focus settle.
-    static void leave()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::qWait(20);
-    }
-    // Chooses the item of a pick list whose text starts with `item`.
-    void choose(const QString &name, const QString &item) const
-    {
-        QComboBox *c = list(name);
-        int at = -1;
-        for (int i = 0; i < c->count() && at < 0; ++i)
-            if (c->itemText(i).startsWith(item))
-                at = i;
-        if (at < 0)
-            qWarning("no item %s in %s", qPrintable(item), qPrintable(name));
-        c->setCurrentIndex(at);
-    }
-    // Chooses in a pick list and leaves it, so its leave rule runs.
-    void chooseAndLeave(const QString &name, const QString &item) const
-    {
-        focus(name);
-        choose(name, item);
-        leave();
-    }
-    // Types key by key into the emptied field (the focus is put there first).
-    void type(const QString &name, const QString &typed) const
-    {
-        focus(name);
-        QLineEdit *e = edit(name);
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        for (const QChar c : typed) {
-            const Qt::Key key =
-                c.unicode() < 0x80 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Click, e, key, QString(c), Qt::NoModifier);
-        }
-    }
     // Month and year of work, then the employee number typed and left: the load.
     void loadEmployee(const QString &typed, const QString &month = QStringLiteral("4"),
                       const QString &year = QStringLiteral("2008")) const

@@ -7,6 +7,7 @@
 #include "data/connection.h"
 #include "data/records.h"
 #include "reports/printer.h"
+#include "support/clerk.h"
 #include "support/testdb.h"
 #include "ui/messagebox.h"
 
@@ -20,23 +21,12 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(i18n::Lang)
-
 namespace reporttest {
 
-using i18n::Lang;
-
-inline QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-inline void langRows()
-{
-    QTest::addColumn<Lang>("lang");
-    QTest::newRow("ar") << Lang::Arabic;
-    QTest::newRow("en") << Lang::English;
-}
+using clerk::Lang;
+using clerk::langRows;
+using clerk::row;
+using clerk::u;
 
 // A monthly salary record; an invalid value is stored as null.
 struct Month {
