@@ -27,8 +27,6 @@ using ui::FieldKind;
 
 namespace {
 
-// Widths of the serial, type and amount columns of both item grids.
-constexpr int kColumnTwips[3] = {500, 3000, 1900};
 // Characters of a type's name the closed type lists show.
 constexpr int kTypeListChars = 16;
 // Rows an item grid shows without scrolling: the header, four items and the
@@ -86,7 +84,8 @@ QLabel *cap(QWidget *parent, const QString &name, const i18n::Text &text, Lang l
 } // namespace
 
 EmployeePanel::EmployeePanel(Lang lang, QWidget *parent)
-    : ui::Panel(QStringLiteral("pic_emp_data"), parent), m_lang(lang)
+    : ui::Panel(QStringLiteral("pic_emp_data"), parent), m_lang(lang),
+      m_flow(this, lang, payroll::items::Level::Employee, tx::kLevelTexts, m_f, *this)
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(3, 4, 3, 4);
@@ -114,11 +113,10 @@ EmployeePanel::EmployeePanel(Lang lang, QWidget *parent)
     init_grid(1);
     init_grid(2);
     clear_emp_panel();
-    m_save->setEnabled(false);
-    m_update->setEnabled(false);
+    m_f.save->setEnabled(false);
+    m_f.update->setEnabled(false);
     m_calculate->setEnabled(false);
 
-    connectGrids();
     connectMasterRecord();
     connectMonthCommands();
 }
@@ -131,40 +129,40 @@ void EmployeePanel::buildMasterBand(QWidget *band)
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(5);
 
-    m_month = pick(band, "cmb_month", i18n::monthItems());
-    m_year = pick(band, "cmb_year", i18n::yearItems());
+    m_f.month = pick(band, "cmb_month", i18n::monthItems());
+    m_f.year = pick(band, "cmb_year", i18n::yearItems());
     auto *date = new QHBoxLayout;
     date->setSpacing(6);
-    date->addWidget(m_month);
-    date->addWidget(m_year);
+    date->addWidget(m_f.month);
+    date->addWidget(m_f.year);
     date->addStretch(1);
     g->addWidget(cap(band, QStringLiteral("cap_date"), tx::kDate, l), 0, 0);
     g->addLayout(date, 0, 1, 1, 7);
 
-    m_number = box(band, "txt_emp_num", false);
-    m_number->setMaxLength(5);
-    m_name = box(band, "txt_emp_name", false);
+    m_f.number = box(band, "txt_emp_num", false);
+    m_f.number->setMaxLength(5);
+    m_f.name = box(band, "txt_emp_name", false);
     g->addWidget(cap(band, QStringLiteral("cap_emp_num"), tx::kEmpNum, l), 1, 0);
-    g->addWidget(m_number, 1, 1);
+    g->addWidget(m_f.number, 1, 1);
     g->addWidget(cap(band, QStringLiteral("cap_emp_name"), tx::kEmpName, l), 1, 2);
-    g->addWidget(m_name, 1, 3, 1, 5);
+    g->addWidget(m_f.name, 1, 3, 1, 5);
 
-    m_sector = pick(band, "cmb_sector", i18n::sectorItemsEmployee().in(l));
-    m_jobKind = pick(band, "cmb_job_kind", i18n::jobKindItems().in(l));
+    m_f.sector = pick(band, "cmb_sector", i18n::sectorItemsEmployee().in(l));
+    m_f.jobKind = pick(band, "cmb_job_kind", i18n::jobKindItems().in(l));
     g->addWidget(cap(band, QStringLiteral("cap_sector"), tx::kSector, l), 2, 0);
-    g->addWidget(m_sector, 2, 1, 1, 3);
+    g->addWidget(m_f.sector, 2, 1, 1, 3);
     g->addWidget(cap(band, QStringLiteral("cap_job_kind"), tx::kJobKind, l), 2, 4);
-    g->addWidget(m_jobKind, 2, 5, 1, 3);
+    g->addWidget(m_f.jobKind, 2, 5, 1, 3);
 
-    m_basicPercent = pick(band, "Combo2", i18n::basicInsuranceItems());
-    m_basicPercent->setToolTip(tx::kBasicInsuranceTip.in(l));
-    m_varPercent = pick(band, "Combo1", i18n::variableInsuranceItems());
-    m_varPercent->setToolTip(tx::kVarInsuranceTip.in(l));
+    m_f.basicRate = pick(band, "Combo2", i18n::basicInsuranceItems());
+    m_f.basicRate->setToolTip(tx::kBasicInsuranceTip.in(l));
+    m_f.varRate = pick(band, "Combo1", i18n::variableInsuranceItems());
+    m_f.varRate->setToolTip(tx::kVarInsuranceTip.in(l));
     m_period = pick(band, "cmb_period", i18n::workPeriodItems().in(l));
     g->addWidget(cap(band, QStringLiteral("cap_basic_insurance"), tx::kBasicInsurance, l), 3, 0);
-    g->addWidget(m_basicPercent, 3, 1);
+    g->addWidget(m_f.basicRate, 3, 1);
     g->addWidget(cap(band, QStringLiteral("cap_var_insurance"), tx::kVarInsurance, l), 3, 2);
-    g->addWidget(m_varPercent, 3, 3);
+    g->addWidget(m_f.varRate, 3, 3);
     g->addWidget(cap(band, QStringLiteral("cap_period"), tx::kPeriod, l), 3, 4);
     g->addWidget(m_period, 3, 5);
 
@@ -184,16 +182,16 @@ void EmployeePanel::buildMasterBand(QWidget *band)
     leave->addWidget(m_leaveMonth);
     g->addWidget(frame, 3, 6, 1, 2, Qt::AlignLeading | Qt::AlignVCenter);
 
-    m_basicSalary = box(band, "txt_emp_basic_sal", false);
-    m_save = ui::command(band, QStringLiteral("cmd_save_empdata"), tx::kSave.in(l));
-    m_update = ui::command(band, tx::kUpdateName.in(l), tx::kUpdate.in(l));
+    m_f.basicSalary = box(band, "txt_emp_basic_sal", false);
+    m_f.save = ui::command(band, QStringLiteral("cmd_save_empdata"), tx::kSave.in(l));
+    m_f.update = ui::command(band, tx::kUpdateName.in(l), tx::kUpdate.in(l));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addStretch(1);
-    buttons->addWidget(m_update);
-    buttons->addWidget(m_save);
+    buttons->addWidget(m_f.update);
+    buttons->addWidget(m_f.save);
     g->addWidget(cap(band, QStringLiteral("cap_basic_sal"), tx::kBasicSalary, l), 4, 0);
-    g->addWidget(m_basicSalary, 4, 1);
+    g->addWidget(m_f.basicSalary, 4, 1);
     g->addLayout(buttons, 4, 4, 1, 4);
 
     for (int c : {1, 3, 5, 7})
@@ -221,11 +219,11 @@ void EmployeePanel::buildItemsBand(QWidget *band)
         const i18n::Text *texts[5];
     };
     const Half halves[2] = {
-        {m_revenueType, m_revenueAmount, m_revenueAdd, m_revenueGrid, m_revenueDelete, m_revenueTotal,
+        {m_f.revenue.type, m_f.revenue.amount, m_f.revenue.add, m_f.revenue.grid, m_f.revenue.remove, m_f.revenue.total,
          {"cmb_erad_type", "txt_erad_amount", "cmd_erad_add", "MSFlexGrid1", "cmd_erad_delete", "txt_erad_egmaly"},
          {"cap_erad_type", "cap_erad_amount", "cap_erad_egmaly"},
          {&tx::kRevenue, &tx::kRevenueAmount, &tx::kAddRevenue, &tx::kDeleteRevenue, &tx::kTotalRevenues}},
-        {m_deductionType, m_deductionAmount, m_deductionAdd, m_deductionGrid, m_deductionDelete, m_deductionTotal,
+        {m_f.deduction.type, m_f.deduction.amount, m_f.deduction.add, m_f.deduction.grid, m_f.deduction.remove, m_f.deduction.total,
          {"cmb_esteqta3_type", "txt_esteqta3_amount", "cmd_esteqta3_add", "MSFlexGrid2", "cmd_este_delete",
           "txt_esteqta3_egmaly"},
          {"cap_esteqta3_type", "cap_esteqta3_amount", "cap_esteqta3_egmaly"},
@@ -249,11 +247,8 @@ void EmployeePanel::buildItemsBand(QWidget *band)
 
         half.grid = new ui::Grid(QString::fromLatin1(half.names[3]), band);
         half.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        int columns = 0;
-        for (int twips : kColumnTwips)
-            columns += ui::px(twips);
         const int frame = 2 * half.grid->frameWidth();
-        half.grid->setFixedWidth(columns + frame);
+        half.grid->setFixedWidth(payroll::itemGridWidth(half.grid));
         half.grid->setMinimumHeight(kVisibleGridRows * half.grid->verticalHeader()->defaultSectionSize() + frame);
         half.grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         g->addWidget(half.grid, 2, 0, 1, 3);
@@ -289,29 +284,29 @@ void EmployeePanel::buildMonthBand(QWidget *band)
     };
 
     m_fixedExemption = box(band, "Text3", true, QString::fromLatin1(tx::kFixedMonthlyExemption));
-    m_paid = box(band, "txt_box", false);
+    m_f.paid = box(band, "txt_box", false);
     m_allowance = box(band, "txt_percent", true);
     m_net = box(band, "txt_safy", true);
     place(m_fixedExemption, "cap_monthly_exemption", tx::kMonthlyExemption, 0, 0);
-    place(m_paid, "cap_box", tx::kActualPaid, 0, 1);
+    place(m_f.paid, "cap_box", tx::kActualPaid, 0, 1);
     place(m_allowance, "cap_percent", tx::kAllowance, 0, 2);
     place(m_net, "cap_safy", tx::kNet, 0, 3);
 
     // The English window lets the clerk set the general exemption by hand.
     m_generalExemption = box(band, "txt_e3faa", arabic());
     m_carried = box(band, "Text1", true);
-    m_profit = box(band, "txt_profit", false);
+    m_f.profit = box(band, "txt_profit", false);
     m_taxBase = box(band, "txt_we3aa", true);
     place(m_generalExemption, "cap_e3faa", tx::kGeneralExemption, 1, 0);
     place(m_carried, "cap_text1", tx::kCarriedExemption, 1, 1);
-    place(m_profit, "cap_profit", tx::kProfitShare, 1, 2);
+    place(m_f.profit, "cap_profit", tx::kProfitShare, 1, 2);
     place(m_taxBase, "cap_we3aa", tx::kTaxBase, 1, 3);
 
     m_tax = box(band, "txt_tax_amount", true);
-    m_currency = pick(band, "cmb_currency", i18n::currencyItems().in(l));
+    m_f.currency = pick(band, "cmb_currency", i18n::currencyItems().in(l));
     m_calculate = ui::command(band, QStringLiteral("Command1"), tx::kCalculateTax.in(l));
     place(m_tax, "cap_tax_amount", tx::kTax, 2, 0);
-    place(m_currency, "cap_currency", tx::kCurrency, 2, 1);
+    place(m_f.currency, "cap_currency", tx::kCurrency, 2, 1);
     g->addWidget(m_calculate, 2, 5, 1, 3, Qt::AlignTrailing | Qt::AlignVCenter);
 
     for (int c : {1, 3, 5, 7})
@@ -347,19 +342,19 @@ void EmployeePanel::buildCommandRow(QWidget *band)
 
 void EmployeePanel::registerFields(ui::FieldRules &rules)
 {
-    for (QComboBox *list : {m_month, m_year, m_sector, m_jobKind, m_basicPercent, m_varPercent, m_period,
-                            m_revenueType, m_deductionType, m_currency})
+    for (QComboBox *list : {m_f.month, m_f.year, m_f.sector, m_f.jobKind, m_f.basicRate, m_f.varRate, m_period,
+                            m_f.revenue.type, m_f.deduction.type, m_f.currency})
         rules.add(list, FieldKind::PickList);
-    rules.requireChoice(m_year, tx::kYearRequired.in(m_lang));
+    rules.requireChoice(m_f.year, tx::kYearRequired.in(m_lang));
 
-    rules.add(m_number, FieldKind::EmployeeNumber);
-    rules.add(m_name, arabic() ? FieldKind::ArabicText : FieldKind::LatinText);
+    rules.add(m_f.number, FieldKind::EmployeeNumber);
+    rules.add(m_f.name, arabic() ? FieldKind::ArabicText : FieldKind::LatinText);
     rules.add(m_leaveMonth, FieldKind::TwoDigit);
-    for (QLineEdit *amount : {m_basicSalary, m_paid, m_profit, m_generalExemption})
+    for (QLineEdit *amount : {m_f.basicSalary, m_f.paid, m_f.profit, m_generalExemption})
         rules.add(amount, FieldKind::Amount);
-    rules.add(m_revenueAmount, FieldKind::ItemAmount);
-    rules.add(m_deductionAmount, FieldKind::ItemAmount);
-    for (QLineEdit *shown : {m_revenueTotal, m_deductionTotal, m_fixedExemption, m_allowance, m_net, m_carried,
+    rules.add(m_f.revenue.amount, FieldKind::ItemAmount);
+    rules.add(m_f.deduction.amount, FieldKind::ItemAmount);
+    for (QLineEdit *shown : {m_f.revenue.total, m_f.deduction.total, m_fixedExemption, m_allowance, m_net, m_carried,
                              m_taxBase, m_tax})
         rules.add(shown, FieldKind::Display);
     if (arabic())
@@ -370,23 +365,23 @@ void EmployeePanel::registerFields(ui::FieldRules &rules)
 
 QList<QWidget *> EmployeePanel::fieldOrder() const
 {
-    QList<QWidget *> order{m_month,        m_year,       m_number, m_name,       m_sector,    m_jobKind,
-                           m_basicPercent, m_varPercent, m_period, m_leaveMonth, m_basicSalary};
+    QList<QWidget *> order{m_f.month,        m_f.year,       m_f.number, m_f.name,       m_f.sector,    m_f.jobKind,
+                           m_f.basicRate, m_f.varRate, m_period, m_leaveMonth, m_f.basicSalary};
     if (arabic())
-        order << m_update << m_save;
+        order << m_f.update << m_f.save;
     else
-        order << m_save;
-    order << m_revenueType << m_revenueAmount << m_revenueAdd << m_deductionType << m_deductionAmount
-          << m_deductionAdd << m_paid;
+        order << m_f.save;
+    order << m_f.revenue.type << m_f.revenue.amount << m_f.revenue.add << m_f.deduction.type << m_f.deduction.amount
+          << m_f.deduction.add << m_f.paid;
     if (arabic())
         order << m_generalExemption;
-    order << m_carried << m_profit;
+    order << m_carried << m_f.profit;
     if (arabic())
-        order << m_calculate << m_currency;
+        order << m_calculate << m_f.currency;
     else
-        order << m_currency << m_calculate;
-    order << m_revenueDelete << m_deductionDelete << m_revenueTotal << m_deductionTotal << m_revenueGrid
-          << m_deductionGrid;
+        order << m_f.currency << m_calculate;
+    order << m_f.revenue.remove << m_f.deduction.remove << m_f.revenue.total << m_f.deduction.total << m_f.revenue.grid
+          << m_f.deduction.grid;
     return order;
 }
 
@@ -397,46 +392,6 @@ QList<QWidget *> EmployeePanel::trailingFields() const
     return {m_generalExemption};
 }
 
-ui::Grid *EmployeePanel::grid(int kind) const
-{
-    switch (kind) {
-    case 1:
-        return m_revenueGrid;
-    case 2:
-        return m_deductionGrid;
-    default:
-        return nullptr;
-    }
-}
-
-void EmployeePanel::init_grid(int kind)
-{
-    ui::Grid *g = grid(kind);
-    if (!g)
-        return;
-    const QString headers[3] = {tx::kGridSerial.in(m_lang),
-                                (kind == 1 ? tx::kGridRevenue : tx::kGridDeduction).in(m_lang),
-                                tx::kGridAmount.in(m_lang)};
-    g->setRowCount(2);
-    for (int c = 0; c < 3; ++c) {
-        g->setColumnWidthTwips(c, kColumnTwips[c]);
-        g->setCell(0, c, headers[c]);
-    }
-}
-
-void EmployeePanel::clear_grid(int kind)
-{
-    ui::Grid *g = grid(kind);
-    if (!g)
-        return;
-    g->setRowCount(2);
-    for (int c = 0; c < 3; ++c) {
-        g->setColumnWidthTwips(c, kColumnTwips[c]);
-        g->setCell(1, c, QString());
-    }
-    g->clearSelection();
-}
-
 void EmployeePanel::showLeaveMonth(bool shown)
 {
     m_leaveMonth->setVisible(shown);
@@ -444,37 +399,21 @@ void EmployeePanel::showLeaveMonth(bool shown)
     m_leaveFrame->setVisible(shown);
 }
 
-void EmployeePanel::clear_emp_panel()
+void EmployeePanel::clearOwnFields()
 {
     m_monthLoaded = false;
     m_taxComputed = false;
-    const QString zero = QString::fromLatin1(tx::kZero);
-    m_number->clear();
-    m_name->clear();
-    m_sector->setCurrentIndex(-1);
-    m_varPercent->setCurrentIndex(-1);
-    m_basicPercent->setCurrentIndex(-1);
-    m_basicSalary->setText(QString::fromLatin1(tx::kZeroPadded));
-    m_jobKind->setCurrentIndex(-1);
-    m_currency->setCurrentIndex(-1);
-    m_revenueType->setCurrentIndex(-1);
-    m_revenueAmount->setText(zero);
-    m_revenueTotal->setText(zero);
-    m_deductionType->setCurrentIndex(-1);
-    m_deductionAmount->setText(zero);
-    m_deductionTotal->setText(QString::fromLatin1(tx::kFixedMonthlyExemption));
-    for (QLineEdit *e : {m_paid, m_allowance, m_net, m_profit, m_taxBase, m_tax, m_carried})
-        e->setText(zero);
-    clear_grid(1);
-    clear_grid(2);
+    m_f.basicSalary->setText(QString::fromLatin1(tx::kZeroPadded));
+    for (QLineEdit *e : {m_f.paid, m_allowance, m_net, m_f.profit, m_taxBase, m_tax, m_carried})
+        e->setText(QString::fromLatin1(tx::kZero));
     m_generalExemption->setText(QString::fromLatin1(tx::kOrdinaryGeneralExemption));
     showLeaveMonth(false);
     if (!arabic())
         m_leaveMonth->clear();
     m_period->setCurrentIndex(-1);
     if (!arabic()) {
-        m_save->setEnabled(false);
-        m_update->setEnabled(false);
+        m_f.save->setEnabled(false);
+        m_f.update->setEnabled(false);
     }
     m_employeeLoaded = false;
 }
@@ -489,8 +428,8 @@ void EmployeePanel::fill_type_lists()
         QAbstractItemView *v = list->view();
         v->setMinimumWidth(v->sizeHintForColumn(0) + v->verticalScrollBar()->sizeHint().width());
     };
-    fill(m_revenueType, db::TypeKind::Revenue);
-    fill(m_deductionType, db::TypeKind::Deduction);
+    fill(m_f.revenue.type, db::TypeKind::Revenue);
+    fill(m_f.deduction.type, db::TypeKind::Deduction);
     c.close();
 }
 
@@ -505,12 +444,7 @@ void EmployeePanel::windowActivated()
 
 QComboBox *EmployeePanel::monthList() const
 {
-    return m_month;
-}
-
-db::MonthKey EmployeePanel::monthKey() const
-{
-    return db::monthKey(m_number->text(), m_month->currentText(), m_year->currentText());
+    return m_f.month;
 }
 
 } // namespace employee

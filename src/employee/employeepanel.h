@@ -2,9 +2,8 @@
 // The employee-level panel: one employee's month, from the master record
 // through the items to the computed tax.
 
-#include "data/records.h"
-#include "employee/itemgrid.h"
 #include "i18n/texts.h"
+#include "payroll/monthflow.h"
 #include "ui/form.h"
 
 #include <QList>
@@ -16,17 +15,12 @@ class QPushButton;
 
 namespace ui {
 class FieldRules;
-class Grid;
 class LabelButton;
 } // namespace ui
 
 namespace employee {
 
-namespace items {
-struct ItemInput;
-}
-
-class EmployeePanel : public ui::Panel {
+class EmployeePanel : public ui::Panel, private payroll::MonthView {
     Q_OBJECT
 public:
     EmployeePanel(i18n::Lang lang, QWidget *parent = nullptr);
@@ -40,11 +34,16 @@ public:
     QList<QWidget *> trailingFields() const;
 
     // Lays out the revenue (1) or deduction (2) grid; other kinds do nothing.
-    void init_grid(int kind);
+    void init_grid(int kind) { m_flow.initGrid(kind); }
     // Empties it.
-    void clear_grid(int kind);
+    void clear_grid(int kind) { m_flow.clearGrid(kind); }
+    // Refills the revenue (1) or deduction (2) grid of the employee, month and
+    // year on the panel with its totals box.
+    void fill_grid(int kind) { m_flow.fillGrid(kind); }
+    // Appends the row of the revenue (1) or deduction (other) item just added.
+    bool add_grid_row(int kind) { return m_flow.addGridRow(kind); }
     // Returns every field of the panel to its empty state.
-    void clear_emp_panel();
+    void clear_emp_panel() { m_flow.clearPanel(); }
     // Reloads the revenue and deduction type pick lists.
     void fill_type_lists();
 
@@ -54,112 +53,74 @@ public:
 
     QComboBox *monthList() const;
 
-    // ---- item grids (employeepanel_grids.cpp)
+    // Save and Update of the master record.
+    void save_emp_data() { m_flow.writeMaster(payroll::Write::Save); }
+    void update_emp_data() { m_flow.writeMaster(payroll::Write::Update); }
 
-    // Refills the revenue (1) or deduction (2) grid of the employee, month and
-    // year on the panel with its totals box; the connection is closed after.
-    void fill_grid(int kind);
-    // Appends the row of the revenue (1) or deduction (other) item just added.
-    bool add_grid_row(int kind);
-    // A click on row `row` of the revenue (1) or deduction (2) grid.
-    void gridClicked(int kind, int row);
+private:
+    // ---- what only this level has in the month flow (payroll::MonthView)
+    void loadStarting() override;
+    void showNewNumber() override;
+    bool showMaster(db::Connection &c, const payroll::Master &m) override;
+    void showMonth(const db::Rowset *stored) override;
+    void monthLoaded(db::Connection &c, bool onFile) override;
+    QVariantList ownMasterValues() override;
+    bool masterReady() override;
+    void masterSaved() override { m_employeeLoaded = true; }
+    QVariantList ownMonthValues(QString (*amount)(const QLineEdit *)) const override;
+    bool monthReady() override;
+    void itemsChanged() override;
+    void clearOwnFields() override;
 
     // ---- master record (employeepanel_master.cpp)
 
-    // Leaving the number field: the employee's record, the month's items and
-    // stored figures.
-    void load_emp_data();
-    // Save and Update of the master record.
-    void save_emp_data();
-    void update_emp_data();
     // Leaving the work period, the leave month and the kind of employment.
     void periodLeft();
     void leaveMonthLeft();
     void jobKindLeft();
-    // Arabic checks on leaving the year and the basic salary; false keeps
-    // the focus in the field.
+    // The Arabic check on leaving the year; false keeps the focus in it.
     bool yearLeft();
-    bool basicSalaryLeft();
+    // The general exemption the work period and leave month give (the
+    // work-period and leave-month rules).
+    void periodExemption(bool fromLeaveMonth);
+    // Sets m_leaveMonthToStore before Save and Update write it.
+    void computeLeaveMonthToStore();
 
-    // ---- items, monthly record and tax (employeepanel_items.cpp,
-    // employeepanel_month.cpp, employeepanel_tax.cpp)
+    // ---- monthly record and tax (employeepanel_month.cpp, employeepanel_tax.cpp)
 
-    bool Add_Erad_Rec();
-    bool Add_Esteqtaa_Rec();
-    bool Delete_Erad();
-    bool Delete_Esteqtaa();
-    void addRevenueClicked();
-    void addDeductionClicked();
-    void deleteRevenueClicked();
-    void deleteDeductionClicked();
-
-    void save_totals();
-    void updateClicked();
-    bool Update_Totals();
-    // A stored month takes the totals of its items after a delete, with its
-    // insurance record; its tax and carried exemption wait for the tax
-    // command and Update.
-    void storeItemTotals();
-    void deleteClicked();
-    bool Delete_Totals();
     void newClicked();
     // The panel as New leaves it, the focus aside.
     void resetToNew();
     // Leaving txt_box, txt_profit, txt_e3faa or (Arabic) Text1.
     void amountFieldLeft(QLineEdit *field);
-
+    // Something the computation reads has changed: the tax on screen is no
+    // longer the month's until it is computed again.
+    void figuresChanged();
     void Command1_Click();
     void Tax_Clac();
     void resignationRefund();
 
-private:
-    // master record helpers
-    // Moves the focus to `field` once the focus change under way is done;
-    // the field the focus passed through meanwhile runs none of the master
-    // record's leave checks.
-    void focusAfterLeave(QWidget *field);
-    // The general exemption the work period and leave month give (the
-    // work-period and leave-month rules).
-    void periodExemption(bool fromLeaveMonth);
-    // The month's figures a load fills, back at their cleared values.
-    void clearMonthFigures();
-    // Another month or year chosen with an employee number on the panel.
-    void dateChanged();
-    // Sets m_leaveMonthToStore before Save and Update write it.
-    void computeLeaveMonthToStore();
-    // Columns 2 to 9 of the master record as the panel shows them.
-    QVariantList masterValues() const;
-
-    // items, month and tax helpers
-    // A failing statement: the engine's words reach the clerk and the
-    // command stops with the screen as it stands.
-    void statementFailed(const db::Error &e);
-    // Something the computation reads has changed: the tax on screen is no
-    // longer the month's until it is computed again.
-    void figuresChanged();
-    // The texts of the controls the item rules read, for a revenue (true)
-    // or a deduction add.
-    items::ItemInput itemInput(bool revenue) const;
-
     // Wiring of each area's commands and leave checks, called from the
     // constructor and from registerFields.
-    void connectGrids();
     void connectMasterRecord();
     void registerMasterRecord(ui::FieldRules &rules);
     void connectMonthCommands();
     void registerMonthCommands(ui::FieldRules &rules);
-    // The employee, month and year on the panel as a key.
-    db::MonthKey monthKey() const;
 
     void buildMasterBand(QWidget *band);
     void buildItemsBand(QWidget *band);
     void buildMonthBand(QWidget *band);
     void buildCommandRow(QWidget *band);
-    ui::Grid *grid(int kind) const;
     void showLeaveMonth(bool shown);
+    // What the flat-rate rule locks and New unlocks.
+    QList<QWidget *> flatRateLocked() const;
     bool arabic() const { return m_lang == i18n::Lang::Arabic; }
 
     i18n::Lang m_lang;
+    // The fields the month flow shares with the employer level, and the flow.
+    payroll::MonthFields m_f;
+    payroll::MonthFlow m_flow;
+
     // Set once an employee's record is on the panel, so that a window
     // activation keeps the general exemption its work period gave.
     bool m_employeeLoaded = false;
@@ -169,53 +130,21 @@ private:
     // its bracket usage record written: only then may the month be stored.
     bool m_taxComputed = false;
 
-    // Master record band.
-    QComboBox *m_month = nullptr;
-    QComboBox *m_year = nullptr;
-    QLineEdit *m_number = nullptr;
-    QLineEdit *m_name = nullptr;
-    QComboBox *m_sector = nullptr;
-    QComboBox *m_jobKind = nullptr;
-    QComboBox *m_basicPercent = nullptr; // Combo2
-    QComboBox *m_varPercent = nullptr;   // Combo1
+    // Master record band: the work period and the leave month.
     QComboBox *m_period = nullptr;
     QWidget *m_leaveFrame = nullptr;     // Shape52 / Shape71
     QLabel *m_leaveCaption = nullptr;    // Label30 / Label28
     QLineEdit *m_leaveMonth = nullptr;   // Text4
-    QLineEdit *m_basicSalary = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_update = nullptr;
-
-    // Items band.
-    QComboBox *m_revenueType = nullptr;
-    QLineEdit *m_revenueAmount = nullptr;
-    QPushButton *m_revenueAdd = nullptr;
-    ui::Grid *m_revenueGrid = nullptr;
-    QPushButton *m_revenueDelete = nullptr;
-    QLineEdit *m_revenueTotal = nullptr;
-    QComboBox *m_deductionType = nullptr;
-    QLineEdit *m_deductionAmount = nullptr;
-    QPushButton *m_deductionAdd = nullptr;
-    ui::Grid *m_deductionGrid = nullptr;
-    QPushButton *m_deductionDelete = nullptr;
-    QLineEdit *m_deductionTotal = nullptr;
 
     // Computed month band.
     QLineEdit *m_fixedExemption = nullptr;   // Text3
-    QLineEdit *m_paid = nullptr;             // txt_box
     QLineEdit *m_allowance = nullptr;        // txt_percent
     QLineEdit *m_net = nullptr;              // txt_safy
     QLineEdit *m_generalExemption = nullptr; // txt_e3faa
     QLineEdit *m_carried = nullptr;          // Text1
-    QLineEdit *m_profit = nullptr;
     QLineEdit *m_taxBase = nullptr;          // txt_we3aa
     QLineEdit *m_tax = nullptr;
-    QComboBox *m_currency = nullptr;
     QPushButton *m_calculate = nullptr;      // Command1
-
-    // Grid selections.
-    GridSelection m_revenueSelection;
-    GridSelection m_deductionSelection;
 
     // Master record state: the year's used general exemption and the leave
     // month stored by the last Save or Update.

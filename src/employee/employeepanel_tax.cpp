@@ -41,20 +41,20 @@ QString shownAmount(const db::Rowset &r, const QString &column)
 void EmployeePanel::Command1_Click()
 {
     m_taxComputed = false;
-    const QString kind = ui::chosen(m_jobKind);
+    const QString kind = ui::chosen(m_f.jobKind);
     if (tax::takesFlatRate(kind)) {
-        m_tax->setText(fmt::plainDecimal(tax::flatRateTax(fmt::number(m_revenueTotal->text()))));
+        m_tax->setText(fmt::plainDecimal(tax::flatRateTax(fmt::number(m_f.revenue.total->text()))));
         m_taxComputed = true;
-        m_currency->setFocus(Qt::OtherFocusReason);
+        m_f.currency->setFocus(Qt::OtherFocusReason);
         return;
     }
     // The computation writes the month's bracket usage record: without the
     // employee, month and year it would be a record of no one's month.
     if (!ui::passChecks(this, m_lang,
                         {
-                            {m_number->text().isEmpty(), tx::kItemNoEmployee, m_number},
-                            {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
-                            {m_year->currentIndex() < 0, tx::kYearMissing, m_year},
+                            {m_f.number->text().isEmpty(), tx::kItemNoEmployee, m_f.number},
+                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
+                            {m_f.year->currentIndex() < 0, tx::kYearMissing, m_f.year},
                         }))
         return;
     try {
@@ -64,30 +64,30 @@ void EmployeePanel::Command1_Click()
     } catch (const db::Error &e) {
         // The figures on screen lack their bracket record: the command
         // stays offered, and the month cannot be stored with them.
-        statementFailed(e);
+        m_flow.statementFailed(e);
         return;
     }
     m_taxComputed = true;
     // The currency is what the clerk needs next; the focus must not fall
     // on to a delete command when the tax command turns itself off.
-    m_currency->setFocus(Qt::OtherFocusReason);
+    m_f.currency->setFocus(Qt::OtherFocusReason);
     m_calculate->setEnabled(false);
 }
 
 void EmployeePanel::Tax_Clac()
 {
     db::Connection &c = db::Connection::app();
-    const db::MonthKey key = monthKey();
+    const db::MonthKey key = m_flow.monthKey();
     const int month = int(fmt::number(key.month));
     const db::MonthKey previous{key.employee, fmt::twoDigits(static_cast<long long>(month - 1)), key.year};
 
     tax::MonthInput in;
     // The revenue as stored, not as the total box shows it.
     in.revenue = db::monthTaxedRevenue(c, key);
-    in.deductions = fmt::number(m_deductionTotal->text());
-    in.paid = fmt::number(m_paid->text());
+    in.deductions = fmt::number(m_f.deduction.total->text());
+    in.paid = fmt::number(m_f.paid->text());
     in.generalExemption = fmt::number(m_generalExemption->text());
-    in.profitShare = fmt::number(m_profit->text());
+    in.profitShare = fmt::number(m_f.profit->text());
 
     // The exemption carried in from the previous month of the year; a
     // previous month without a record carries nothing, whatever the field
@@ -131,7 +131,7 @@ void EmployeePanel::Tax_Clac()
 
 void EmployeePanel::resignationRefund()
 {
-    const db::MonthKey key = monthKey();
+    const db::MonthKey key = m_flow.monthKey();
     const double taxPaid = db::yearTax(db::Connection::app(), key.employee, key.year);
     if (fmt::cents(taxPaid) == 0)
         m_tax->setText(zero());

@@ -27,8 +27,6 @@ namespace tx = i18n::employer;
 
 namespace {
 
-// Item grid columns, in twips: serial number, type, amount.
-constexpr int kGridWidths[3] = {500, 3000, 1900};
 // Visible grid rows: the header, nine items and the trailing empty row.
 constexpr int kGridVisibleRows = 11;
 constexpr int kAmountWidth = 90;
@@ -92,15 +90,14 @@ void fillList(QComboBox *list, const QStringList &items)
 } // namespace
 
 EmployerPanel::EmployerPanel(Lang lang, QWidget *parent)
-    : ui::Panel(QStringLiteral("pic_dist_data"), parent), m_lang(lang)
+    : ui::Panel(QStringLiteral("pic_dist_data"), parent), m_lang(lang),
+      m_flow(this, lang, payroll::items::Level::Employer, tx::kLevelTexts, m_f, *this)
 {
     build();
     init_dist_grid(1);
     init_dist_grid(2);
     showDataEntryView();
     connectEmployeeEntry();
-    connectItems();
-    connectTotals();
     connectTax();
 }
 
@@ -129,13 +126,13 @@ void EmployerPanel::build()
     QFont df = m_date->font();
     df.setBold(true);
     m_date->setFont(df);
-    m_month = ui::pickList(this, QStringLiteral("cmb_dist_month"), i18n::monthItems());
-    m_year = ui::pickList(this, QStringLiteral("cmb_dist_year"), i18n::yearItems());
+    m_f.month = ui::pickList(this, QStringLiteral("cmb_dist_month"), i18n::monthItems());
+    m_f.year = ui::pickList(this, QStringLiteral("cmb_dist_year"), i18n::yearItems());
     head->addWidget(m_heading);
     head->addStretch(1);
     head->addWidget(m_date);
-    head->addWidget(m_month);
-    head->addWidget(m_year);
+    head->addWidget(m_f.month);
+    head->addWidget(m_f.year);
     outer->addLayout(head);
 
     outer->addWidget(buildTaxFrame(), 0, Qt::AlignHCenter);
@@ -155,48 +152,48 @@ QFrame *EmployerPanel::buildEmployeeBand()
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(5);
 
-    m_empNum = ui::textBox(f, QStringLiteral("txt_emp_num_dist"));
-    m_empNum->setMaxLength(5);
-    m_empNum->setFixedWidth(kAmountWidth);
-    m_empName = ui::textBox(f, QStringLiteral("txt_emp_name_dist"));
-    m_sector = ui::pickList(f, QStringLiteral("cmb_sector_type"), i18n::sectorItems().in(m_lang));
-    m_jobType = ui::pickList(f, QStringLiteral("cmb_job_type"), i18n::jobKindItems().in(m_lang));
-    m_basicInsurance = ui::pickList(f, QStringLiteral("cmb_basic_insurance"), i18n::basicInsuranceItems());
-    m_varInsurance = ui::pickList(f, QStringLiteral("cmb_var_insurance"), i18n::variableInsuranceItems());
-    m_basicSal = amountBox(f, "txt_basic_sal", tx::kZeroPadded);
+    m_f.number = ui::textBox(f, QStringLiteral("txt_emp_num_dist"));
+    m_f.number->setMaxLength(5);
+    m_f.number->setFixedWidth(kAmountWidth);
+    m_f.name = ui::textBox(f, QStringLiteral("txt_emp_name_dist"));
+    m_f.sector = ui::pickList(f, QStringLiteral("cmb_sector_type"), i18n::sectorItems().in(m_lang));
+    m_f.jobKind = ui::pickList(f, QStringLiteral("cmb_job_type"), i18n::jobKindItems().in(m_lang));
+    m_f.basicRate = ui::pickList(f, QStringLiteral("cmb_basic_insurance"), i18n::basicInsuranceItems());
+    m_f.varRate = ui::pickList(f, QStringLiteral("cmb_var_insurance"), i18n::variableInsuranceItems());
+    m_f.basicSalary = amountBox(f, "txt_basic_sal", tx::kZeroPadded);
     m_monthExempt = displayBox(f, "txt_month_exempt_dist", tx::kFixedMonthlyExemption);
-    m_save = ui::command(f, QStringLiteral("cmd_save_dist"), tx::kSave.in(m_lang));
-    m_update = ui::command(f, tx::kUpdateName.in(m_lang), tx::kUpdate.in(m_lang));
-    m_save->setEnabled(false);
-    m_update->setEnabled(false);
-    m_dataEntry << m_empNum << m_empName << m_sector << m_jobType << m_basicInsurance << m_varInsurance << m_basicSal
-                << m_monthExempt << m_save << m_update;
+    m_f.save = ui::command(f, QStringLiteral("cmd_save_dist"), tx::kSave.in(m_lang));
+    m_f.update = ui::command(f, tx::kUpdateName.in(m_lang), tx::kUpdate.in(m_lang));
+    m_f.save->setEnabled(false);
+    m_f.update->setEnabled(false);
+    m_dataEntry << m_f.number << m_f.name << m_f.sector << m_f.jobKind << m_f.basicRate << m_f.varRate << m_f.basicSalary
+                << m_monthExempt << m_f.save << m_f.update;
 
     // Two columns of captioned fields; the commands close the last row.
     const auto lead = Qt::AlignLeft | Qt::AlignVCenter; // mirrored in the Arabic window
     g->addWidget(caption(f, "lbl_emp_num_dist", tx::kEmpNum), 0, 0);
-    g->addWidget(m_empNum, 0, 1, lead);
+    g->addWidget(m_f.number, 0, 1, lead);
     g->addWidget(caption(f, "lbl_emp_name_dist", tx::kEmpName), 0, 2);
-    g->addWidget(m_empName, 0, 3);
+    g->addWidget(m_f.name, 0, 3);
 
     g->addWidget(caption(f, "lbl_sector_type", tx::kSector), 1, 0);
-    g->addWidget(m_sector, 1, 1, lead);
+    g->addWidget(m_f.sector, 1, 1, lead);
     g->addWidget(caption(f, "lbl_job_type", tx::kJobKind), 1, 2);
-    g->addWidget(m_jobType, 1, 3, lead);
+    g->addWidget(m_f.jobKind, 1, 3, lead);
 
     g->addWidget(caption(f, "lbl_basic_insurance", tx::kBasicInsurance), 2, 0);
-    g->addWidget(m_basicInsurance, 2, 1, lead);
+    g->addWidget(m_f.basicRate, 2, 1, lead);
     g->addWidget(caption(f, "lbl_var_insurance", tx::kVarInsurance), 2, 2);
-    g->addWidget(m_varInsurance, 2, 3, lead);
+    g->addWidget(m_f.varRate, 2, 3, lead);
 
     g->addWidget(caption(f, "lbl_basic_sal", tx::kBasicSalary), 3, 0);
-    g->addWidget(m_basicSal, 3, 1, lead);
+    g->addWidget(m_f.basicSalary, 3, 1, lead);
     g->addWidget(caption(f, "lbl_month_exempt_dist", tx::kMonthlyExemption), 3, 2);
     auto *last = new QHBoxLayout();
     last->addWidget(m_monthExempt);
     last->addStretch(1);
-    last->addWidget(m_save);
-    last->addWidget(m_update);
+    last->addWidget(m_f.save);
+    last->addWidget(m_f.update);
     g->addLayout(last, 3, 3);
     g->setColumnMinimumWidth(1, 230);
     g->setColumnStretch(3, 1);
@@ -224,12 +221,12 @@ QFrame *EmployerPanel::buildItemsBand()
         const char *totalStart;
     };
     const Half halves[2] = {
-        {m_irad, m_iradAmt, m_addIrad, m_deleteIrad, m_iradGrid, m_totalIrad,
+        {m_f.revenue.type, m_f.revenue.amount, m_f.revenue.add, m_f.revenue.remove, m_f.revenue.grid, m_f.revenue.total,
          {"cmb_irad", "txt_irad_amt", "cmd_add_irad", "cmd_delete_irad", "MSFlexGrid5", "txt_total_irad"},
          {"lbl_irad", "lbl_irad_amt", "lbl_total_irad"},
          {&tx::kRevenue, &tx::kRevenueAmount, &tx::kAddRevenue, &tx::kDeleteRevenue, &tx::kTotalRevenues},
          tx::kZero},
-        {m_exemption, m_exemptionAmt, m_addExemption, m_deleteExemption, m_exemptionGrid, m_totalExemption,
+        {m_f.deduction.type, m_f.deduction.amount, m_f.deduction.add, m_f.deduction.remove, m_f.deduction.grid, m_f.deduction.total,
          {"cmb_exemption", "txt_exepmtion_amt", "cmd_add_exemption", "cmd_delete_exemption", "MSFlexGrid6",
           "txt_total_exemption"},
          {"lbl_exemption", "lbl_exepmtion_amt", "lbl_total_exemption"},
@@ -255,10 +252,7 @@ QFrame *EmployerPanel::buildItemsBand()
 
         s.grid->setFixedHeight(kGridVisibleRows * s.grid->verticalHeader()->defaultSectionSize() +
                                2 * s.grid->frameWidth());
-        int width = 2 * s.grid->frameWidth();
-        for (int t : kGridWidths)
-            width += ui::px(t);
-        s.grid->setFixedWidth(width);
+        s.grid->setFixedWidth(payroll::itemGridWidth(s.grid));
 
         auto *v = new QGridLayout();
         v->setHorizontalSpacing(6);
@@ -288,19 +282,19 @@ QFrame *EmployerPanel::buildMonthBand()
     auto *h = new QHBoxLayout(f);
     h->setContentsMargins(8, 6, 8, 6);
     h->setSpacing(6);
-    m_actualPaid = amountBox(f, "txt_actual_paied", tx::kZero);
-    m_profitShare = amountBox(f, "txt_prfit_share", tx::kZero);
-    m_currency = ui::pickList(f, QStringLiteral("cmb_currency_type"), i18n::currencyItems().in(m_lang));
-    m_dataEntry << m_actualPaid << m_profitShare << m_currency;
+    m_f.paid = amountBox(f, "txt_actual_paied", tx::kZero);
+    m_f.profit = amountBox(f, "txt_prfit_share", tx::kZero);
+    m_f.currency = ui::pickList(f, QStringLiteral("cmb_currency_type"), i18n::currencyItems().in(m_lang));
+    m_dataEntry << m_f.paid << m_f.profit << m_f.currency;
 
     h->addWidget(caption(f, "lbl_actual_paied", tx::kActualPaid));
-    h->addWidget(m_actualPaid);
+    h->addWidget(m_f.paid);
     h->addSpacing(18);
     h->addWidget(caption(f, "lbl_prfit_share", tx::kProfitShare));
-    h->addWidget(m_profitShare);
+    h->addWidget(m_f.profit);
     h->addSpacing(18);
     h->addWidget(caption(f, "lbl_currency_type", tx::kCurrency));
-    h->addWidget(m_currency);
+    h->addWidget(m_f.currency);
     h->addStretch(1);
     return f;
 }
@@ -342,105 +336,51 @@ QFrame *EmployerPanel::buildTaxFrame()
 
 void EmployerPanel::registerFields(ui::FieldRules &rules)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_month, m_year, m_sector, m_jobType, m_basicInsurance,
-                                                       m_varInsurance, m_irad, m_exemption, m_currency})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_f.month, m_f.year, m_f.sector, m_f.jobKind, m_f.basicRate,
+                                                       m_f.varRate, m_f.revenue.type, m_f.deduction.type, m_f.currency})
         rules.add(w, FieldKind::PickList);
-    rules.add(m_empNum, FieldKind::EmployeeNumber);
-    rules.add(m_empName, m_lang == Lang::Arabic ? FieldKind::ArabicText : FieldKind::LatinText);
+    rules.add(m_f.number, FieldKind::EmployeeNumber);
+    rules.add(m_f.name, m_lang == Lang::Arabic ? FieldKind::ArabicText : FieldKind::LatinText);
     for (QWidget *w :
-         std::initializer_list<QWidget *>{m_basicSal, m_iradAmt, m_exemptionAmt, m_actualPaid, m_profitShare})
+         std::initializer_list<QWidget *>{m_f.basicSalary, m_f.revenue.amount, m_f.deduction.amount, m_f.paid, m_f.profit})
         rules.add(w, FieldKind::Amount);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_totalIrad, m_totalExemption, m_monthExempt})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_f.revenue.total, m_f.deduction.total, m_monthExempt})
         rules.add(w, FieldKind::Display);
     m_rules = &rules;
     registerEmployeeEntry(rules);
-    for (QLineEdit *field : {m_actualPaid, m_profitShare})
-        rules.onLeave(field, [this, field] {
-            amountFieldLeft(field);
-            return true;
-        });
 }
 
 QList<QWidget *> EmployerPanel::fieldOrder() const
 {
-    return {m_month,          m_year,         m_empNum,         m_empName,          m_sector,
-            m_jobType,        m_basicInsurance, m_varInsurance, m_basicSal,         m_save,
-            m_irad,           m_iradAmt,      m_addIrad,        m_exemption,        m_exemptionAmt,
-            m_addExemption,   m_actualPaid,   m_profitShare,    m_currency,
+    return {m_f.month,          m_f.year,         m_f.number,         m_f.name,          m_f.sector,
+            m_f.jobKind,        m_f.basicRate, m_f.varRate, m_f.basicSalary,         m_f.save,
+            m_f.revenue.type,           m_f.revenue.amount,      m_f.revenue.add,        m_f.deduction.type,        m_f.deduction.amount,
+            m_f.deduction.add,   m_f.paid,   m_f.profit,    m_f.currency,
             // then the delete commands, the grids and the remaining commands
-            m_deleteIrad,     m_deleteExemption, m_iradGrid,    m_exemptionGrid,    m_update,
+            m_f.revenue.remove,     m_f.deduction.remove, m_f.revenue.grid,    m_f.deduction.grid,    m_f.update,
             m_calculateTax,   m_print,
             // and the read-only displays, which Enter leaves like any field
-            m_totalIrad,      m_totalExemption, m_monthExempt};
+            m_f.revenue.total,      m_f.deduction.total, m_monthExempt};
 }
 
-ui::Grid *EmployerPanel::grid(int kind) const
+void EmployerPanel::clearOwnFields()
 {
-    if (kind == 1)
-        return m_iradGrid;
-    if (kind == 2)
-        return m_exemptionGrid;
-    return nullptr;
-}
-
-void EmployerPanel::init_dist_grid(int kind)
-{
-    ui::Grid *g = grid(kind);
-    if (!g)
-        return;
-    const i18n::Text *headers[3] = {&tx::kGridSerial, kind == 1 ? &tx::kGridRevenue : &tx::kGridExemption,
-                                    &tx::kGridAmount};
-    g->setRowCount(2);
-    for (int c = 0; c < 3; ++c) {
-        g->setColumnWidthTwips(c, kGridWidths[c]);
-        g->setCell(0, c, headers[c]->in(m_lang));
-    }
-}
-
-void EmployerPanel::clear_dist_grid(int kind)
-{
-    ui::Grid *g = grid(kind);
-    if (!g)
-        return;
-    g->setRowCount(2);
-    for (int c = 0; c < 3; ++c) {
-        g->setColumnWidthTwips(c, kGridWidths[c]);
-        g->setCell(1, c, QString());
-    }
-    // The rows a selection pointed at are gone: a delete must not act on it,
-    // nor may the grid show a row as chosen.
-    (kind == 1 ? m_iradSelection : m_exemptionSelection) = {};
-    g->clearSelection();
-}
-
-void EmployerPanel::clear_dist_panel()
-{
-    m_empNum->clear();
-    m_empName->clear();
-    for (QComboBox *c : {m_sector, m_jobType, m_basicInsurance, m_varInsurance, m_currency, m_irad, m_exemption})
-        c->setCurrentIndex(-1);
-    m_iradAmt->setText(QString::fromLatin1(tx::kZero));
-    m_exemptionAmt->setText(QString::fromLatin1(tx::kZero));
-    m_totalIrad->setText(QString::fromLatin1(tx::kZero));
-    m_totalExemption->setText(QString::fromLatin1(tx::kFixedMonthlyExemption));
     // The English window keeps the previous employee's basic salary and
     // private-fund payment on screen.
     if (m_lang == Lang::Arabic) {
-        m_basicSal->setText(QString::fromLatin1(tx::kZeroPadded));
-        m_actualPaid->setText(QString::fromLatin1(tx::kZero));
+        m_f.basicSalary->setText(QString::fromLatin1(tx::kZeroPadded));
+        m_f.paid->setText(QString::fromLatin1(tx::kZero));
     }
-    clear_dist_grid(1);
-    clear_dist_grid(2);
 }
 
 void EmployerPanel::fill_type_lists()
 {
     const bool english = m_lang == Lang::English;
     db::Connection &c = db::Connection::app();
-    m_irad->clear();
-    fillList(m_irad, db::typeListItems(c, db::TypeKind::Revenue, english));
-    m_exemption->clear();
-    fillList(m_exemption, db::typeListItems(c, db::TypeKind::Deduction, english));
+    m_f.revenue.type->clear();
+    fillList(m_f.revenue.type, db::typeListItems(c, db::TypeKind::Revenue, english));
+    m_f.deduction.type->clear();
+    fillList(m_f.deduction.type, db::typeListItems(c, db::TypeKind::Deduction, english));
     c.close();
 }
 
@@ -463,17 +403,7 @@ void EmployerPanel::showTaxView()
 
 QComboBox *EmployerPanel::monthList() const
 {
-    return m_month;
-}
-
-db::MonthKey EmployerPanel::monthKey() const
-{
-    return db::monthKey(m_empNum->text(), ui::chosen(m_month), ui::chosen(m_year));
-}
-
-void EmployerPanel::statementFailed(const db::Error &e)
-{
-    ui::MessageBox::information(this, e.source + QStringLiteral(": ") + e.description);
+    return m_f.month;
 }
 
 } // namespace employer

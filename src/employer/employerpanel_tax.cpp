@@ -45,8 +45,8 @@ void EmployerPanel::calculateTaxClicked()
         return;
     if (!ui::passChecks(this, m_lang,
                         {
-                            {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
-                            {m_year->currentIndex() < 0, tx::kTaxNoYear, m_year},
+                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
+                            {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
                         }))
         return;
     calculate_dist_total_tax();
@@ -89,7 +89,7 @@ void EmployerPanel::calculate_dist_total_tax()
         shown.restart();
     };
     const tax::BatchResult result = tax::calculate_dist_total_tax(
-        db::Connection::app(), m_month->currentText().toInt(), m_year->currentText().toInt(), step);
+        db::Connection::app(), m_f.month->currentText().toInt(), m_f.year->currentText().toInt(), step);
     progress.close();
     m_calculateTax->setEnabled(true);
     m_taxRunning = false;
@@ -111,11 +111,11 @@ void EmployerPanel::printClicked()
 {
     if (!ui::passChecks(this, m_lang,
                         {
-                            {m_month->currentIndex() < 0, tx::kMonthMissing, m_month},
-                            {m_year->currentIndex() < 0, tx::kTaxNoYear, m_year},
+                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
+                            {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
                         }))
         return;
-    Q_EMIT totalsReportRequested(m_month->currentText().toInt(), m_year->currentText().toInt());
+    Q_EMIT totalsReportRequested(m_f.month->currentText().toInt(), m_f.year->currentText().toInt());
 }
 
 } // namespace employer

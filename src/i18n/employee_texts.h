@@ -87,4 +87,37 @@ inline constexpr Text kRefundDue{"ما يجب ان يسترد ", "ما يجب ا
 // Save and Update of a month whose tax is not computed from what it shows.
 inline constexpr Text kTaxFirst{"من فضلك احسب الضريبة اولا", "Please calculate the tax first"};
 
+// The month flow's texts of this level.
+inline constexpr LevelTexts kLevelTexts{
+    .gridDeduction = kGridDeduction,
+    .gridAmount = kGridAmount,
+    .noRevenueType = kNoRevenueType,
+    .noRevenueAmount = kNoRevenueAmount,
+    .basicPayNotBelowSalary = kBasicPayNotBelowSalary,
+    .revenueDuplicate = kRevenueDuplicate,
+    .noDeductionType = kNoDeductionType,
+    .noDeductionAmount = kNoDeductionAmount,
+    .noBasicRate = kNoBasicRate,
+    .basicSalaryFirst = kBasicSalaryFirst,
+    .noVariableRate = kNoVariableRate,
+    .insurancePaid = kInsurancePaid,
+    .deductionDuplicate = kDeductionDuplicate,
+    .chooseRevenue = kChooseRevenue,
+    .chooseDeduction = kChooseDeduction,
+    .itemDeleteNoNumber = kEnterNumber,
+    .masterSaved = kInserted,
+    .saveFailedHead = kSaveFailedHead,
+    .saveFailedTail = kSaveFailedTail,
+    .updateFailedHead = kUpdateFailedHead,
+    .updateFailedTail = kUpdateFailedTail,
+    .badBasicSalary = kBadBasicSalary,
+    .saveNoNumber = kEnterNumberFirst,
+    .saveNoCurrency = kNoCurrency,
+    .monthSaved = kMonthSaved,
+    .updateNotSaved = kUpdateNotSaved,
+    .monthUpdated = kMonthUpdated,
+    .deleteNotSaved = kDeleteNotSaved,
+    .monthDeleted = kMonthDeleted,
+};
+
 } // namespace i18n::employee

@@ -77,4 +77,37 @@ inline constexpr Text kTaxKept{"تم حفظ ضريبة الموظفين قبله
 // The progress of a run.
 inline constexpr Text kTaxRunning{"جارى حساب الضريبة ...", "Calculating the tax ..."};
 
+// The month flow's texts of this level.
+inline constexpr LevelTexts kLevelTexts{
+    .gridDeduction = kGridExemption,
+    .gridAmount = kGridAmount,
+    .noRevenueType = kNoRevenueType,
+    .noRevenueAmount = kNoRevenueAmount,
+    .basicPayNotBelowSalary = kBasicPayTooHigh,
+    .revenueDuplicate = kRevenueDuplicate,
+    .noDeductionType = kNoDeductionType,
+    .noDeductionAmount = kNoDeductionAmount,
+    .noBasicRate = kNoInsuranceRate,
+    .basicSalaryFirst = kBasicSalaryFirst,
+    .noVariableRate = kNoInsuranceRate,
+    .insurancePaid = kInsurancePaid,
+    .deductionDuplicate = kDeductionDuplicate,
+    .chooseRevenue = kChooseRevenue,
+    .chooseDeduction = kChooseDeduction,
+    .itemDeleteNoNumber = kNoEmployeeNumber,
+    .masterSaved = kEmployeeSaved,
+    .saveFailedHead = kTryAgain,
+    .saveFailedTail = kSaveFailed,
+    .updateFailedHead = kTryAgain,
+    .updateFailedTail = kUpdateFailed,
+    .badBasicSalary = kBadBasicSalary,
+    .saveNoNumber = kNoEmployeeNumber,
+    .saveNoCurrency = kSaveNoCurrency,
+    .monthSaved = kMonthSaved,
+    .updateNotSaved = kMonthNotSaved,
+    .monthUpdated = kMonthUpdated,
+    .deleteNotSaved = kDeleteNotSaved,
+    .monthDeleted = kMonthDeleted,
+};
+
 } // namespace i18n::employer

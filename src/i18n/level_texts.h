@@ -93,3 +93,48 @@ inline constexpr Text kNoCurrency{"من فضلك حدد نوع العملة", "p
 inline constexpr Text kMonthAddedBefore{"سبق اضافة هذا البيان من قبل", "This record has been added before"};
 
 } // namespace i18n::levels
+
+namespace i18n {
+
+// The texts in which the levels' month entry differs, handed to the month
+// flow both levels share: each level's table has one of these (kLevelTexts).
+struct LevelTexts {
+    // Item grid headers.
+    const Text &gridDeduction;
+    const Text &gridAmount;
+    // Adding items.
+    const Text &noRevenueType;
+    const Text &noRevenueAmount;
+    const Text &basicPayNotBelowSalary;
+    const Text &revenueDuplicate;
+    const Text &noDeductionType;
+    const Text &noDeductionAmount;
+    const Text &noBasicRate;
+    const Text &basicSalaryFirst;
+    const Text &noVariableRate;
+    const Text &insurancePaid;
+    const Text &deductionDuplicate;
+    // Deleting items: nothing chosen, and no number on the panel.
+    const Text &chooseRevenue;
+    const Text &chooseDeduction;
+    const Text &itemDeleteNoNumber;
+    // Save and Update of the master record: the success and the two parts
+    // around a failing statement's words.
+    const Text &masterSaved;
+    const Text &saveFailedHead;
+    const Text &saveFailedTail;
+    const Text &updateFailedHead;
+    const Text &updateFailedTail;
+    // Leaving the basic salary without a salary in it.
+    const Text &badBasicSalary;
+    // The monthly record.
+    const Text &saveNoNumber;
+    const Text &saveNoCurrency;
+    const Text &monthSaved;
+    const Text &updateNotSaved;
+    const Text &monthUpdated;
+    const Text &deleteNotSaved;
+    const Text &monthDeleted;
+};
+
+} // namespace i18n

@@ -3,7 +3,7 @@
 
 #include "employeewindow.h"
 
-#include "employee/itemgrid.h"
+#include "payroll/itemgrid.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
 
@@ -211,13 +211,13 @@ void TstItemGrids::clicks()
 
     // The first item was chosen before.
     clickRow(grid, 1);
-    employee::GridSelection selection;
-    QVERIFY(employee::selectItemRow(grid, 1, selection));
+    payroll::GridSelection selection;
+    QVERIFY(payroll::selectItemRow(grid, 1, selection));
     QCOMPARE(ui::MessageBox::shown(), QStringList());
 
     clickRow(grid, row);
     QCOMPARE(ui::MessageBox::shown(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(employee::selectItemRow(grid, row, selection), message.isEmpty());
+    QCOMPARE(payroll::selectItemRow(grid, row, selection), message.isEmpty());
     QCOMPARE(selection.code, code);
     QVERIFY(selection.selected);
 }

@@ -1,12 +1,13 @@
-#include "employee/itemgrid.h"
+#include "payroll/itemgrid.h"
 
 #include "data/formats.h"
+#include "ui/geometry.h"
 #include "ui/grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace employee {
+namespace payroll {
 
 namespace {
 
@@ -40,6 +41,14 @@ void fillItemGrid(ui::Grid *grid, QLineEdit *total, db::TypeKind kind, bool engl
     total->setText(fmt::amount00(sum));
 }
 
+int itemGridWidth(const ui::Grid *grid)
+{
+    int width = 2 * grid->frameWidth();
+    for (int twips : kItemColumnTwips)
+        width += ui::px(twips);
+    return width;
+}
+
 bool appendItemRow(ui::Grid *grid, const QComboBox *type, const QLineEdit *amount)
 {
     if (type->currentIndex() < 0 || amount->text().isEmpty())
@@ -57,4 +66,4 @@ bool selectItemRow(const ui::Grid *grid, int row, GridSelection &selection)
     return true;
 }
 
-} // namespace employee
+} // namespace payroll

@@ -17,7 +17,7 @@
 
 #include <optional>
 
-namespace employee::items {
+namespace payroll::items {
 
 enum class Level { Employee, Employer };
 
@@ -146,4 +146,4 @@ void deleteDeduction(db::Connection &c, const db::MonthKey &key, const QString &
 // Deleting a revenue item of this code sets the profit share to "0".
 bool resetsProfitShare(const QString &code);
 
-} // namespace employee::items
+} // namespace payroll::items

@@ -15,7 +15,12 @@ namespace ui {
 class Grid;
 }
 
-namespace employee {
+namespace payroll {
+
+// The widths in twips of the serial, type and amount columns.
+inline constexpr int kItemColumnTwips[3] = {500, 3000, 1900};
+// The width that shows the three columns whole, the frame included.
+int itemGridWidth(const ui::Grid *grid);
 
 // The month's items of a kind, joined with the catalogue of the window's
 // language, written into the emptied grid in the order the engine returns
@@ -43,4 +48,4 @@ struct GridSelection {
 // false (the caller shows its message).
 bool selectItemRow(const ui::Grid *grid, int row, GridSelection &selection);
 
-} // namespace employee
+} // namespace payroll

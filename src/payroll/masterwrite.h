@@ -14,9 +14,10 @@
 
 class QWidget;
 
-namespace employee {
+namespace payroll {
 
-enum class MasterWrite { Save, Update };
+// Save or Update of a record.
+enum class Write { Save, Update };
 
 // The texts of a level's master-record command: its success message and
 // what stands before "Source: " and after the description when a statement
@@ -30,7 +31,7 @@ struct MasterTexts {
 // Looks the five-digit number up, then runs `write` on the shared
 // connection, shows the outcome over `panel` and closes the connection after
 // a success. True when the record was written.
-bool writeMaster(QWidget *panel, i18n::Lang lang, MasterWrite mode, const QString &number,
+bool writeMaster(QWidget *panel, i18n::Lang lang, Write mode, const QString &number,
                  const std::function<void(db::Connection &)> &write, const MasterTexts &texts);
 
-} // namespace employee
+} // namespace payroll

@@ -5,19 +5,19 @@
 
 #include "data/connection.h"
 #include "data/records.h"
-#include "employee/itemrules.h"
+#include "payroll/itemrules.h"
 #include "support/testdb.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-using employee::items::Level;
+using payroll::items::Level;
 using i18n::Lang;
-namespace items = employee::items;
+namespace items = payroll::items;
 
 Q_DECLARE_METATYPE(i18n::Lang)
-Q_DECLARE_METATYPE(employee::items::Level)
-Q_DECLARE_METATYPE(employee::items::Refusal)
+Q_DECLARE_METATYPE(payroll::items::Level)
+Q_DECLARE_METATYPE(payroll::items::Refusal)
 
 namespace {
 

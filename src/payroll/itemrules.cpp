@@ -1,11 +1,11 @@
-#include "employee/itemrules.h"
+#include "payroll/itemrules.h"
 
 #include "data/formats.h"
 #include "tax/insurance.h"
 
 #include <algorithm>
 
-namespace employee::items {
+namespace payroll::items {
 
 namespace {
 
@@ -232,4 +232,4 @@ bool resetsProfitShare(const QString &code)
     return code == kProfitBonus;
 }
 
-} // namespace employee::items
+} // namespace payroll::items

@@ -1,26 +1,26 @@
-#include "employee/masterwrite.h"
+#include "payroll/masterwrite.h"
 
 #include "data/records.h"
 #include "i18n/level_texts.h"
 #include "ui/messagebox.h"
 
-namespace employee {
+namespace payroll {
 
 namespace tx = i18n::levels;
 
-bool writeMaster(QWidget *panel, i18n::Lang lang, MasterWrite mode, const QString &number,
+bool writeMaster(QWidget *panel, i18n::Lang lang, Write mode, const QString &number,
                  const std::function<void(db::Connection &)> &write, const MasterTexts &texts)
 {
     db::Connection &c = db::Connection::app();
     try {
         const bool onFile = !db::findEmployee(c, number).atEnd();
-        if (mode == MasterWrite::Save && onFile) {
+        if (mode == Write::Save && onFile) {
             ui::MessageBox::information(panel, tx::kAlreadySaved.in(lang));
             return false;
         }
         // An update of a number not on file would change nothing and yet
         // report success.
-        if (mode == MasterWrite::Update && !onFile) {
+        if (mode == Write::Update && !onFile) {
             ui::MessageBox::information(panel, tx::kNotSavedBefore.in(lang));
             return false;
         }
@@ -36,4 +36,4 @@ bool writeMaster(QWidget *panel, i18n::Lang lang, MasterWrite mode, const QStrin
     return true;
 }
 
-} // namespace employee
+} // namespace payroll

@@ -1,0 +1,221 @@
+#pragma once
+// One employee's month on a panel of either level, written once: the load of
+// a number's record and month (and what a number not on file, a month
+// without a record and a change of month leave on the panel), the item grids
+// with their adds and deletes, Save and Update of the master record, and
+// Save, Update and Delete of the monthly record with its insurance record.
+//
+// The flow reads and writes the panel's fields (MonthFields) and asks the
+// panel (MonthView) for what only its level has: the employee level's work
+// period and computed tax, the employer level's focus moves. Where the levels
+// or their windows behave otherwise and no hook says it, MonthDifferences
+// does, each point decided in one place.
+
+#include "data/connection.h"
+#include "data/records.h"
+#include "i18n/level_texts.h"
+#include "payroll/itemgrid.h"
+#include "payroll/itemrules.h"
+#include "payroll/masterwrite.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ui {
+class Grid;
+}
+
+namespace payroll {
+
+// One half of the items band: a kind's type list, amount box, commands,
+// grid and total box.
+struct ItemFields {
+    QComboBox *type = nullptr;
+    QLineEdit *amount = nullptr;
+    QPushButton *add = nullptr;
+    ui::Grid *grid = nullptr;
+    QPushButton *remove = nullptr;
+    QLineEdit *total = nullptr;
+};
+
+// The fields both levels' panels have, filled in as the panel builds them.
+struct MonthFields {
+    QComboBox *month = nullptr;
+    QComboBox *year = nullptr;
+    QLineEdit *number = nullptr;
+    QLineEdit *name = nullptr;
+    QComboBox *sector = nullptr;
+    QComboBox *jobKind = nullptr;
+    QComboBox *basicRate = nullptr;
+    QComboBox *varRate = nullptr;
+    QLineEdit *basicSalary = nullptr;
+    QPushButton *save = nullptr;   // of the master record
+    QPushButton *update = nullptr; // of the master record
+    ItemFields revenue;
+    ItemFields deduction;
+    QLineEdit *paid = nullptr;
+    QLineEdit *profit = nullptr;
+    QComboBox *currency = nullptr;
+};
+
+// The employee's record as stored, read whole before the grid fills run.
+struct Master {
+    QString name, sector, jobKind, basicRate, varRate, basicSalary, period, leaveMonth;
+};
+
+// What only the panel's level has, asked by the flow at fixed points.
+class MonthView {
+public:
+    virtual ~MonthView() = default;
+
+    // A load is about to read a number's month: what the panel computed for
+    // the month shown before goes.
+    virtual void loadStarting() {}
+    // A number not on file: the panel as New leaves it (the flow puts the
+    // typed number back).
+    virtual void showNewNumber() = 0;
+    // The level's own part of a record on file, after the shared fields and
+    // the grid fills; false stops the load before the month's figures.
+    virtual bool showMaster(db::Connection &, const Master &) { return true; }
+    // The month's stored figures only this level shows; `stored` is null for
+    // a month without a record.
+    virtual void showMonth(const db::Rowset *) {}
+    // The load is over; `onFile` tells whether the number's record was found.
+    virtual void monthLoaded(db::Connection &, bool) {}
+
+    // The master record's columns this level stores after the basic salary.
+    virtual QVariantList ownMasterValues() { return {}; }
+    // The checks of the master record's Save after the shared ones.
+    virtual bool masterReady() { return true; }
+    // The master record was saved.
+    virtual void masterSaved() {}
+
+    // The monthly record's columns this level stores after profit_share, in
+    // the form Save or Update writes an amount.
+    virtual QVariantList ownMonthValues(QString (*amount)(const QLineEdit *)) const = 0;
+    // The checks of Save and Update of the monthly record after the shared
+    // ones.
+    virtual bool monthReady() { return true; }
+
+    // An item add or delete went through.
+    virtual void itemsChanged() {}
+    // The fields only this level has, back at their empty state.
+    virtual void clearOwnFields() = 0;
+};
+
+// The points where the levels' month entry differs and no hook says it.
+struct MonthDifferences {
+    // A change of month or year loads the whole employee again (employee
+    // level); elsewhere only the month's grids and figures.
+    bool dateChangeLoadsEmployee = false;
+    // An item deleted from a stored month rewrites the whole monthly record
+    // in the delete's transaction, after the record's checks, and says so
+    // (employer level); elsewhere only the totals change, the tax and the
+    // carried exemption waiting for the tax command and Update.
+    bool itemDeleteStoresMonth = false;
+    // Delete of the monthly record empties the panel (employer level).
+    bool deleteClearsPanel = false;
+};
+MonthDifferences monthDifferences(items::Level level);
+
+class MonthFlow {
+public:
+    MonthFlow(QWidget *panel, i18n::Lang lang, items::Level level, const i18n::LevelTexts &texts, MonthFields &fields,
+              MonthView &view);
+
+    // ---- the load
+
+    // Leaving the number: the employee's record, the month's items and the
+    // stored figures.
+    void load();
+    // Another month or year chosen with a number on the panel.
+    void dateChanged();
+    // The shared fields back at their empty state, then the level's own.
+    void clearPanel();
+    // The month's figures a load without a stored record leaves.
+    void clearMonthFigures();
+
+    // ---- item grids and items
+
+    void initGrid(int kind);
+    // Empties the revenue (1) or deduction (2) grid and forgets its
+    // selection; other kinds do nothing.
+    void clearGrid(int kind);
+    // Refills the grid of the employee, month and year on the panel with its
+    // totals box.
+    void fillGrid(int kind);
+    // Appends the row of the item just added; false without a type or amount.
+    bool addGridRow(int kind);
+    // A click on row `row` of the grid.
+    void gridClicked(int kind, int row);
+    void addItem(bool revenue);
+    void deleteItem(bool revenue);
+
+    // ---- master record
+
+    void writeMaster(Write mode);
+    // Leaving the basic salary; false keeps the focus in the field.
+    bool basicSalaryLeft();
+
+    // ---- monthly record
+
+    void saveMonth();
+    void updateMonth();
+    void deleteMonth();
+
+    // ---- shared helpers for the panels
+
+    // The employee, month and year on the panel as a key.
+    db::MonthKey monthKey() const;
+    // A failing statement: the engine's words reach the clerk and the
+    // command stops with the screen as it stands.
+    void statementFailed(const db::Error &e);
+    // Moves the focus to `field` once the focus change under way is done;
+    // the fields the focus passes meanwhile run no leave check that asks
+    // redirecting().
+    void focusAfterLeave(QWidget *field);
+    // Runs `move`, a focus move of a rule, marked as such.
+    void redirect(const std::function<void()> &move);
+    bool redirecting() const { return m_redirecting; }
+    // The empty figure a load shows for a stored empty amount.
+    QString zero() const;
+
+private:
+    bool arabic() const { return m_lang == i18n::Lang::Arabic; }
+    ItemFields &items(int kind);
+    GridSelection &selection(int kind);
+    // The month's grids and stored figures.
+    void loadMonth(db::Connection &c);
+    // The month's stored figures; without a record, the cleared ones.
+    void showStoredMonth(db::Connection &c);
+    bool dateChosen();
+    void showMaster(const Master &m);
+    bool addRevenue();
+    bool addDeduction();
+    // Writes the monthly record and its insurance record.
+    void writeMonth(db::Connection &c, const db::MonthKey &key, Write mode);
+    // The checks before Update or Delete look the month up, then the look-up:
+    // true when the month is stored.
+    bool monthStored(const i18n::Text &notSaved);
+    // Closes the connection unless a command's transaction is running.
+    void closeConnection();
+
+    QWidget *m_panel;
+    i18n::Lang m_lang;
+    items::Level m_level;
+    const i18n::LevelTexts &m_tx;
+    MonthFields &m_f;
+    MonthView &m_view;
+    GridSelection m_revenueSelection;
+    GridSelection m_deductionSelection;
+    bool m_redirecting = false;
+};
+
+} // namespace payroll
