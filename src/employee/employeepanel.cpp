@@ -35,10 +35,7 @@ constexpr int kVisibleGridRows = 6;
 
 QFrame *band(QWidget *parent, const char *name)
 {
-    auto *f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setFrameShadow(QFrame::Raised);
+    QFrame *f = ui::band(parent, QString::fromLatin1(name));
     // A light veil over the gradient keeps the captions readable.
     f->setAutoFillBackground(true);
     QPalette pal = f->palette();
@@ -117,7 +114,6 @@ EmployeePanel::EmployeePanel(Lang lang, QWidget *parent)
     m_f.update->setEnabled(false);
     m_calculate->setEnabled(false);
 
-    connectMasterRecord();
     connectMonthCommands();
 }
 
@@ -333,9 +329,9 @@ void EmployeePanel::buildCommandRow(QWidget *band)
         h->addWidget(b);
         return b;
     };
-    m_lblSave = entry("lbl_save", tx::kSaveLabel);
-    m_lblUpdate = entry("lbl_update", tx::kUpdateLabel);
-    m_lblDelete = entry("lbl_delete", tx::kDeleteLabel);
+    m_f.saveMonth = entry("lbl_save", tx::kSaveLabel);
+    m_f.updateMonth = entry("lbl_update", tx::kUpdateLabel);
+    m_f.deleteMonth = entry("lbl_delete", tx::kDeleteLabel);
     m_lblClear = entry("lbl_Clear", tx::kNewLabel);
     h->addStretch(1);
 }

@@ -102,7 +102,6 @@ private:
 
     // Wiring of each area's commands and leave checks, called from the
     // constructor and from registerFields.
-    void connectMasterRecord();
     void registerMasterRecord(ui::FieldRules &rules);
     void connectMonthCommands();
     void registerMonthCommands(ui::FieldRules &rules);
@@ -151,10 +150,7 @@ private:
     double m_usedExemption = 0;
     int m_leaveMonthToStore = 0;
 
-    // Command row.
-    ui::LabelButton *m_lblSave = nullptr;
-    ui::LabelButton *m_lblUpdate = nullptr;
-    ui::LabelButton *m_lblDelete = nullptr;
+    // Command row: New.
     ui::LabelButton *m_lblClear = nullptr;
 };
 

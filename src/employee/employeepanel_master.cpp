@@ -83,14 +83,6 @@ double remainingExemption(double used)
 
 // ------------------------------------------------------------------ wiring
 
-void EmployeePanel::connectMasterRecord()
-{
-    connect(m_f.save, &QPushButton::clicked, this, &EmployeePanel::save_emp_data);
-    connect(m_f.update, &QPushButton::clicked, this, &EmployeePanel::update_emp_data);
-    for (QComboBox *date : {m_f.month, m_f.year})
-        connect(date, &QComboBox::currentIndexChanged, this, [this] { m_flow.dateChanged(); });
-}
-
 void EmployeePanel::registerMasterRecord(ui::FieldRules &rules)
 {
     // The load never keeps the focus in the number field.

@@ -23,16 +23,8 @@ namespace tx = i18n::employee;
 
 void EmployeePanel::connectMonthCommands()
 {
-    connect(m_f.revenue.grid, &ui::Grid::rowClicked, this, [this](int row) { m_flow.gridClicked(1, row); });
-    connect(m_f.deduction.grid, &ui::Grid::rowClicked, this, [this](int row) { m_flow.gridClicked(2, row); });
-    connect(m_f.revenue.add, &QPushButton::clicked, this, [this] { m_flow.addItem(true); });
-    connect(m_f.deduction.add, &QPushButton::clicked, this, [this] { m_flow.addItem(false); });
-    connect(m_f.revenue.remove, &QPushButton::clicked, this, [this] { m_flow.deleteItem(true); });
-    connect(m_f.deduction.remove, &QPushButton::clicked, this, [this] { m_flow.deleteItem(false); });
+    m_flow.connectFields();
     connect(m_calculate, &QPushButton::clicked, this, &EmployeePanel::Command1_Click);
-    connect(m_lblSave, &ui::LabelButton::clicked, this, [this] { m_flow.saveMonth(); });
-    connect(m_lblUpdate, &ui::LabelButton::clicked, this, [this] { m_flow.updateMonth(); });
-    connect(m_lblDelete, &ui::LabelButton::clicked, this, [this] { m_flow.deleteMonth(); });
     connect(m_lblClear, &ui::LabelButton::clicked, this, &EmployeePanel::newClicked);
 
     // What the computation reads.

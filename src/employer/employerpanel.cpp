@@ -33,10 +33,7 @@ constexpr int kAmountWidth = 90;
 
 QFrame *band(QWidget *parent, const char *name)
 {
-    auto *f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    return f;
+    return ui::band(parent, QString::fromLatin1(name));
 }
 
 QLineEdit *amountBox(QWidget *parent, const char *name, const char *text)
@@ -306,12 +303,12 @@ QFrame *EmployerPanel::buildCommandBand()
     auto *h = new QHBoxLayout(f);
     h->setContentsMargins(8, 5, 8, 5);
     h->setSpacing(24);
-    m_saveDist = commandLabel(f, "lbl_save_dist", tx::kSaveLabel, m_lang);
-    m_updateDist = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);
-    m_deleteDist = commandLabel(f, "lbl_delete_dist", tx::kDeleteLabel, m_lang);
+    m_f.saveMonth = commandLabel(f, "lbl_save_dist", tx::kSaveLabel, m_lang);
+    m_f.updateMonth = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);
+    m_f.deleteMonth = commandLabel(f, "lbl_delete_dist", tx::kDeleteLabel, m_lang);
     m_newDist = commandLabel(f, "lbl_new_dist", tx::kNewLabel, m_lang);
     h->addStretch(1);
-    for (ui::LabelButton *l : {m_saveDist, m_updateDist, m_deleteDist, m_newDist}) {
+    for (ui::LabelButton *l : {m_f.saveMonth, m_f.updateMonth, m_f.deleteMonth, m_newDist}) {
         m_dataEntry << l;
         h->addWidget(l);
     }

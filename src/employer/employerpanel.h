@@ -107,10 +107,7 @@ private:
     // Employee band.
     QLineEdit *m_monthExempt = nullptr;
 
-    // Command row.
-    ui::LabelButton *m_saveDist = nullptr;
-    ui::LabelButton *m_updateDist = nullptr;
-    ui::LabelButton *m_deleteDist = nullptr;
+    // Command row: New.
     ui::LabelButton *m_newDist = nullptr;
 
     // Tax-calculation view.

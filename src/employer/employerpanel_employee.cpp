@@ -38,22 +38,8 @@ bool flatRate(const QComboBox *jobType)
 
 void EmployerPanel::connectEmployeeEntry()
 {
-    connect(m_f.save, &QPushButton::clicked, this, [this] { m_flow.writeMaster(payroll::Write::Save); });
-    connect(m_f.update, &QPushButton::clicked, this, [this] { m_flow.writeMaster(payroll::Write::Update); });
+    m_flow.connectFields();
     connect(m_newDist, &ui::LabelButton::clicked, this, &EmployerPanel::newClicked);
-    for (QComboBox *list : {m_f.month, m_f.year})
-        connect(list, &QComboBox::currentIndexChanged, this, [this] { m_flow.dateChanged(); });
-
-    connect(m_f.revenue.grid, &ui::Grid::rowClicked, this, [this](int row) { m_flow.gridClicked(1, row); });
-    connect(m_f.deduction.grid, &ui::Grid::rowClicked, this, [this](int row) { m_flow.gridClicked(2, row); });
-    connect(m_f.revenue.add, &QPushButton::clicked, this, [this] { m_flow.addItem(true); });
-    connect(m_f.deduction.add, &QPushButton::clicked, this, [this] { m_flow.addItem(false); });
-    connect(m_f.revenue.remove, &QPushButton::clicked, this, [this] { m_flow.deleteItem(true); });
-    connect(m_f.deduction.remove, &QPushButton::clicked, this, [this] { m_flow.deleteItem(false); });
-
-    connect(m_saveDist, &ui::LabelButton::clicked, this, [this] { m_flow.saveMonth(); });
-    connect(m_updateDist, &ui::LabelButton::clicked, this, [this] { m_flow.updateMonth(); });
-    connect(m_deleteDist, &ui::LabelButton::clicked, this, [this] { m_flow.deleteMonth(); });
 }
 
 void EmployerPanel::registerEmployeeEntry(ui::FieldRules &rules)

@@ -6,6 +6,7 @@
 #include "ui/checks.h"
 #include "ui/form.h"
 #include "ui/grid.h"
+#include "ui/labelbutton.h"
 #include "ui/messagebox.h"
 
 #include <QComboBox>
@@ -83,6 +84,23 @@ MonthFlow::MonthFlow(QWidget *panel, i18n::Lang lang, items::Level level, const 
                      MonthFields &fields, MonthView &view)
     : m_panel(panel), m_lang(lang), m_level(level), m_tx(texts), m_f(fields), m_view(view)
 {
+}
+
+void MonthFlow::connectFields()
+{
+    for (QComboBox *date : {m_f.month, m_f.year})
+        QObject::connect(date, &QComboBox::currentIndexChanged, m_panel, [this] { dateChanged(); });
+    QObject::connect(m_f.save, &QPushButton::clicked, m_panel, [this] { writeMaster(Write::Save); });
+    QObject::connect(m_f.update, &QPushButton::clicked, m_panel, [this] { writeMaster(Write::Update); });
+    for (const int kind : {1, 2}) {
+        const ItemFields &it = items(kind);
+        QObject::connect(it.grid, &ui::Grid::rowClicked, m_panel, [this, kind](int row) { gridClicked(kind, row); });
+        QObject::connect(it.add, &QPushButton::clicked, m_panel, [this, kind] { addItem(kind == 1); });
+        QObject::connect(it.remove, &QPushButton::clicked, m_panel, [this, kind] { deleteItem(kind == 1); });
+    }
+    QObject::connect(m_f.saveMonth, &ui::LabelButton::clicked, m_panel, [this] { saveMonth(); });
+    QObject::connect(m_f.updateMonth, &ui::LabelButton::clicked, m_panel, [this] { updateMonth(); });
+    QObject::connect(m_f.deleteMonth, &ui::LabelButton::clicked, m_panel, [this] { deleteMonth(); });
 }
 
 // ------------------------------------------------------------ shared helpers

@@ -30,7 +30,8 @@ class QWidget;
 
 namespace ui {
 class Grid;
-}
+class LabelButton;
+} // namespace ui
 
 namespace payroll {
 
@@ -63,6 +64,10 @@ struct MonthFields {
     QLineEdit *paid = nullptr;
     QLineEdit *profit = nullptr;
     QComboBox *currency = nullptr;
+    // Save, Update and Delete of the monthly record.
+    ui::LabelButton *saveMonth = nullptr;
+    ui::LabelButton *updateMonth = nullptr;
+    ui::LabelButton *deleteMonth = nullptr;
 };
 
 // The employee's record as stored, read whole before the grid fills run.
@@ -129,6 +134,10 @@ class MonthFlow {
 public:
     MonthFlow(QWidget *panel, i18n::Lang lang, items::Level level, const i18n::LevelTexts &texts, MonthFields &fields,
               MonthView &view);
+
+    // Connects the shared fields' commands and the month and year lists to
+    // the flow, once the panel has built them.
+    void connectFields();
 
     // ---- the load
 

@@ -83,6 +83,14 @@ void Panel::paintEvent(QPaintEvent *e)
     QFrame::paintEvent(e);
 }
 
+QFrame *band(QWidget *parent, const QString &objectName)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(objectName);
+    f->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    return f;
+}
+
 QLabel *caption(QWidget *parent, const QString &objectName, const QString &text)
 {
     auto *l = new QLabel(text, parent);

@@ -26,6 +26,8 @@ protected:
     void hideEvent(QHideEvent *e) override;
 };
 
+// A band of a panel: a raised frame around a group of fields.
+QFrame *band(QWidget *parent, const QString &objectName);
 QLabel *caption(QWidget *parent, const QString &objectName, const QString &text);
 // A text box that shows the start of its text whenever the clerk is not in
 // it, with the whole text as its tooltip when the text is wider than the box.
