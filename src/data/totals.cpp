@@ -1,8 +1,7 @@
 #include "data/totals.h"
 
 #include "data/formats.h"
-
-#include <sqlite3.h>
+#include "data/sqlitestatement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,48 +75,10 @@ TotalsLine makeLine(QString employee, QString name, const Sums &s)
 
 // ------------------------------------------------------------ C interface
 
-class Step {
-public:
-    Step(sqlite3 *db, const char *sql, const QStringList &params = {}) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_s, nullptr) != SQLITE_OK)
-            fail();
-        for (int i = 0; i < params.size(); ++i) {
-            const QByteArray text = params[i].toUtf8();
-            sqlite3_bind_text(m_s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-    }
-    ~Step() { sqlite3_finalize(m_s); }
-    Step(const Step &) = delete;
-    Step &operator=(const Step &) = delete;
-
-    bool row()
-    {
-        const int rc = sqlite3_step(m_s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail();
-        return rc == SQLITE_ROW;
-    }
-    std::string_view bytes(int c) const
-    {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_s, c));
-        return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_s, c))) : std::string_view();
-    }
-    QString text(int c) const
-    {
-        const std::string_view b = bytes(c);
-        return QString::fromUtf8(b.data(), qsizetype(b.size()));
-    }
-    Cents cents(int c) const
-    {
-        return sqlite3_column_type(m_s, c) == SQLITE_NULL ? Cents() : Cents(std::llround(sqlite3_column_double(m_s, c)));
-    }
-
-private:
-    [[noreturn]] void fail() { throw Error(QStringLiteral("SQLite"), QString::fromUtf8(sqlite3_errmsg(m_db))); }
-    sqlite3 *m_db;
-    sqlite3_stmt *m_s = nullptr;
-};
+Cents cents(const SqliteStatement &s, int c)
+{
+    return s.isNull(c) ? Cents() : Cents(std::llround(s.real(c)));
+}
 
 // The sums of every employee, found by his number: a five-digit number is a
 // place in a table, any other key goes to a map.
@@ -167,28 +128,31 @@ void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMon
                    const std::function<bool(const TotalsLine &)> &line)
 {
     auto *db = static_cast<sqlite3 *>(c.engine());
-    const QStringList range{fromMonth, toMonth, year};
+    // The range as ?1 to ?3 of its statements, bound without a copy.
+    const std::string from = fromMonth.toStdString(), to = toMonth.toStdString(), inYear = year.toStdString();
     Tally tally;
     {
-        Step months(db, kAllMonths, range);
-        while (months.row()) {
-            Sums &s = tally.at(months.bytes(0));
+        SqliteStatement months(db, kAllMonths);
+        months.bind(1, from).bind(2, to).bind(3, inYear);
+        while (months.step()) {
+            Sums &s = tally.at(months.text(0));
             s.found = true;
-            add(s.basic, months.cents(1));
-            add(s.deductions, months.cents(2));
-            add(s.paid, months.cents(3));
-            add(s.tax, months.cents(4));
+            add(s.basic, cents(months, 1));
+            add(s.deductions, cents(months, 2));
+            add(s.paid, cents(months, 3));
+            add(s.tax, cents(months, 4));
         }
     }
     {
-        Step items(db, kAllRevenue, range);
-        while (items.row())
-            add(tally.at(items.bytes(0)).revenue, items.cents(1));
+        SqliteStatement items(db, kAllRevenue);
+        items.bind(1, from).bind(2, to).bind(3, inYear);
+        while (items.step())
+            add(tally.at(items.text(0)).revenue, cents(items, 1));
     }
-    Step employees(db, kEmployees);
-    while (employees.row()) {
-        const Sums &s = tally.at(employees.bytes(0));
-        if (s.found && !line(makeLine(employees.text(0), employees.text(1), s)))
+    SqliteStatement employees(db, kEmployees);
+    while (employees.step()) {
+        const Sums &s = tally.at(employees.text(0));
+        if (s.found && !line(makeLine(employees.string(0), employees.string(1), s)))
             return;
     }
 }

@@ -2,9 +2,8 @@
 
 #include "data/amounts.h"
 #include "data/formats.h"
+#include "data/sqlitestatement.h"
 #include "tax/rules.h"
-
-#include <sqlite3.h>
 
 #include <stdexcept>
 #include <string>
@@ -72,97 +71,47 @@ const char *updateExemptAndTax()
 // converted to UTF-16 and back, result sets described) costs more than the
 // key look-up itself. The transaction stays with the connection's guard.
 
-db::Error engineError(sqlite3 *db)
+// The run's statements are prepared once, bound, stepped and reset for each
+// employee, finalized with the run. Their texts are bound without a copy: the
+// employee's number lives with the month's rows, the amounts until the write
+// has been stepped.
+struct Statement : db::SqliteStatement {
+    Statement(sqlite3 *db, const char *sql) : SqliteStatement(db, sql, Use::Persistent) {}
+};
+
+// The statement's three key values: employee, month, year.
+db::SqliteStatement &key(db::SqliteStatement &s, std::string_view employee, std::string_view month,
+                         std::string_view year)
 {
-    return db::Error(QStringLiteral("SQLite"), QString::fromUtf8(sqlite3_errmsg(db)));
+    return s.bind(1, employee).bind(2, month).bind(3, year);
 }
 
-// One statement of the run: prepared once, bound, stepped and reset for each
-// employee, finalized with the run. Texts are bound without a copy; they live
-// until the statement has been stepped.
-class Statement {
-public:
-    Statement(sqlite3 *db, const char *sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_s, nullptr) != SQLITE_OK)
-            throw engineError(db);
-    }
-    ~Statement() { sqlite3_finalize(m_s); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+std::string_view text(const fmt::FixedText &amount)
+{
+    return std::string_view(amount.text, size_t(amount.size));
+}
 
-    Statement &bind(int i, std::string_view text)
-    {
-        sqlite3_bind_text(m_s, i, text.data(), int(text.size()), SQLITE_STATIC);
-        return *this;
+// A field read as the rowsets of the connection read it: null as 0 (or an
+// empty text), a text through the amount reading of the fields.
+double number(const db::SqliteStatement &s, int column)
+{
+    switch (s.type(column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return s.real(column);
+    default:
+        return fmt::number(QString::fromUtf8(s.text(column)));
     }
-    Statement &bind(int i, const fmt::FixedText &amount) { return bind(i, std::string_view(amount.text, amount.size)); }
+}
 
-    // The statement's three key values: employee, month, year.
-    Statement &key(std::string_view employee, std::string_view month, std::string_view year)
-    {
-        return bind(1, employee).bind(2, month).bind(3, year);
-    }
-
-    // Steps once: true on a row, false at the end. A failure is thrown with the
-    // engine's message and leaves the statement reset.
-    bool step()
-    {
-        const int rc = sqlite3_step(m_s);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        const db::Error e = engineError(m_db);
-        sqlite3_reset(m_s);
-        throw e;
-    }
-    // A write: stepped to its end and reset.
-    void execute()
-    {
-        step();
-        sqlite3_reset(m_s);
-    }
-    // A write whose failure is only told: true when it ran.
-    bool tryExecute() noexcept
-    {
-        const int rc = sqlite3_step(m_s);
-        sqlite3_reset(m_s);
-        return rc == SQLITE_DONE;
-    }
-    void reset() { sqlite3_reset(m_s); }
-
-    // A field read as the rowsets of the connection read it: null as 0 (or an
-    // empty text), a text through the amount reading of the fields.
-    double number(int column) const
-    {
-        switch (sqlite3_column_type(m_s, column)) {
-        case SQLITE_NULL:
-            return 0;
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(m_s, column);
-        default:
-            return fmt::number(QString::fromUtf8(text(column)));
-        }
-    }
-    std::string_view text(int column) const
-    {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_s, column));
-        return t ? std::string_view(t, size_t(sqlite3_column_bytes(m_s, column))) : std::string_view();
-    }
-    QString qtext(int column) const
-    {
-        if (sqlite3_column_type(m_s, column) == SQLITE_FLOAT)
-            return fmt::plainDecimal(sqlite3_column_double(m_s, column));
-        const std::string_view t = text(column);
-        return QString::fromUtf8(t.data(), qsizetype(t.size()));
-    }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_s = nullptr;
-};
+QString qtext(const db::SqliteStatement &s, int column)
+{
+    if (s.type(column) == SQLITE_FLOAT)
+        return fmt::plainDecimal(s.real(column));
+    return s.string(column);
+}
 
 // ---------------------------------------------------------------- the run
 
@@ -188,8 +137,8 @@ std::vector<MonthRow> readMonth(sqlite3 *db, std::string_view month, std::string
     Statement select(db, selectMonth());
     select.bind(1, year).bind(2, month);
     while (select.step())
-        rows.push_back({std::string(select.text(0)), takesFlatRate(select.qtext(1)), select.number(2),
-                        select.number(3), select.number(4)});
+        rows.push_back({std::string(select.text(0)), takesFlatRate(qtext(select, 1)), number(select, 2),
+                        number(select, 3), number(select, 4)});
     return rows;
 }
 
@@ -231,12 +180,12 @@ private:
     void compute(const MonthRow &row)
     {
         const std::string_view e = row.employee;
-        m_sumRevenue.key(e, m_month, m_year).step();
-        const double revenue = m_sumRevenue.number(0);
+        key(m_sumRevenue, e, m_month, m_year).step();
+        const double revenue = number(m_sumRevenue, 0);
         m_sumRevenue.reset();
 
         if (row.flatRate) {
-            m_updateTax.key(e, m_month, m_year).bind(4, fmt::fixedText(flatRateTax(revenue), 2, 2)).execute();
+            key(m_updateTax, e, m_month, m_year).bind(4, text(fmt::fixedText(flatRateTax(revenue), 2, 2))).execute();
             return;
         }
 
@@ -248,25 +197,25 @@ private:
         in.profitShare = row.profitShare;
         if (!m_previousMonth.empty()) {
             // A missing previous record carries nothing in.
-            if (m_findExempt.key(e, m_previousMonth, m_year).step())
-                in.carriedIn = m_findExempt.number(0);
+            if (key(m_findExempt, e, m_previousMonth, m_year).step())
+                in.carriedIn = number(m_findExempt, 0);
             m_findExempt.reset();
-            if (m_findSlices.key(e, m_previousMonth, m_year).step()) {
-                in.room1 = m_findSlices.number(0);
-                in.room2 = m_findSlices.number(1);
+            if (key(m_findSlices, e, m_previousMonth, m_year).step()) {
+                in.room1 = number(m_findSlices, 0);
+                in.room2 = number(m_findSlices, 1);
             }
             m_findSlices.reset();
         }
         const MonthResult out = computeMonth(in);
 
-        const bool exists = m_findSlices.key(e, m_month, m_year).step();
+        const bool exists = key(m_findSlices, e, m_month, m_year).step();
         m_findSlices.reset();
         const fmt::FixedText room1 = fmt::fixedText(out.room1, 1, 2); // "0.00"
         const fmt::FixedText room2 = fmt::fixedText(out.room2, 2, 2); // "00.00"
-        (exists ? m_updateSlices : m_insertSlices).key(e, m_month, m_year).bind(4, room1).bind(5, room2).execute();
-        m_updateExemptAndTax.key(e, m_month, m_year)
-            .bind(4, fmt::fixedText(out.carriedOut, 2, 2))
-            .bind(5, fmt::fixedText(out.tax, 2, 2))
+        key(exists ? m_updateSlices : m_insertSlices, e, m_month, m_year).bind(4, text(room1)).bind(5, text(room2)).execute();
+        key(m_updateExemptAndTax, e, m_month, m_year)
+            .bind(4, text(fmt::fixedText(out.carriedOut, 2, 2)))
+            .bind(5, text(fmt::fixedText(out.tax, 2, 2)))
             .execute();
     }
 
