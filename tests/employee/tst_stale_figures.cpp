@@ -98,10 +98,14 @@ private Q_SLOTS:
     void failedComputationNeedsTheTax();
     void loadClearsTheEmployeeShownBefore_data() { langRows(); }
     void loadClearsTheEmployeeShownBefore();
+    void loadForgetsTheChoicesShownBefore_data() { langRows(); }
+    void loadForgetsTheChoicesShownBefore();
     void focusAfterTheTax_data() { langRows(); }
     void focusAfterTheTax();
     void itemDeleteKeepsTheStoredTax_data() { langRows(); }
     void itemDeleteKeepsTheStoredTax();
+    void itemDeleteWithItsTotalsOrNothing_data() { langRows(); }
+    void itemDeleteWithItsTotalsOrNothing();
     void leftoverInsuranceRowReplaced_data() { langRows(); }
     void leftoverInsuranceRowReplaced();
 };
@@ -281,6 +285,35 @@ void TstStaleFigures::loadClearsTheEmployeeShownBefore()
     QVERIFY(w.get(QStringLiteral("cmd_save_empdata"))->isEnabled());
 }
 
+void TstStaleFigures::loadForgetsTheChoicesShownBefore()
+{
+    QFETCH(Lang, lang);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    w.addEmployee({});
+    // Stored with insurance percentages the lists do not offer.
+    Employee other;
+    other.number = QStringLiteral("00008");
+    other.basicPercent = QStringLiteral("12");
+    other.varPercent = QStringLiteral("9");
+    w.addEmployee(other);
+    insertItem(w, true, QStringLiteral("03"), QStringLiteral("3000.00"));
+    const db::MonthKey otherMonth{other.number, kMonth, kYear};
+    db::insertItem(w.db(), db::TypeKind::Revenue, otherMonth, QStringLiteral("03"), QStringLiteral("500.00"));
+    w.loadEmployee(QStringLiteral("7"));
+    QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid1"), QStringLiteral("03")));
+
+    w.type(QStringLiteral("txt_emp_num"), QStringLiteral("8"));
+    w.leave();
+
+    // Neither the percentages nor the chosen grid row of the employee shown
+    // before stay for this one.
+    for (const char *list : {"Combo1", "Combo2"})
+        QVERIFY2(w.list(QString::fromLatin1(list))->currentIndex() < 0, list);
+    QCOMPARE(messagesOf(w, QStringLiteral("cmd_erad_delete")), QStringList{tx::kChooseRevenue.in(lang)});
+    QVERIFY(db::itemExists(w.db(), db::TypeKind::Revenue, otherMonth, QStringLiteral("03")));
+}
+
 void TstStaleFigures::focusAfterTheTax()
 {
     QFETCH(Lang, lang);
@@ -317,6 +350,25 @@ void TstStaleFigures::itemDeleteKeepsTheStoredTax()
     QCOMPARE(fmt::amount00(r.number(QStringLiteral("exempt"))), QStringLiteral("00.00"));
     QCOMPARE(fmt::amount00(r.number(QStringLiteral("tax"))), QStringLiteral("185.00"));
     QVERIFY(command1(w)->isEnabled());
+}
+
+void TstStaleFigures::itemDeleteWithItsTotalsOrNothing()
+{
+    QFETCH(Lang, lang);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    storeFebruaryAndMarch(w, QStringLiteral("353.33"));
+    insertItem(w, false, QStringLiteral("03"), QStringLiteral("20.00"), QStringLiteral("03"));
+    w.loadEmployee(QStringLiteral("7"), QStringLiteral("3"));
+    w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON emp_sal BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    // The stored totals cannot follow the delete: the item stays with them.
+    QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid2"), QStringLiteral("03")));
+    QCOMPARE(messagesOf(w, QStringLiteral("cmd_este_delete")).size(), 1);
+    QCOMPARE(itemCents(w, false, QStringLiteral("03"), QStringLiteral("03")), 2000);
+    db::Rowset r = db::findMonth(w.db(), {kNumber, QStringLiteral("03"), kYear});
+    QCOMPARE(fmt::amount00(r.number(QStringLiteral("este_tot"))), QStringLiteral("353.33"));
+    QCOMPARE(gridCodes(w, QStringLiteral("MSFlexGrid2")), QStringList{QStringLiteral("03")});
 }
 
 void TstStaleFigures::leftoverInsuranceRowReplaced()
