@@ -193,7 +193,8 @@ void EmployeePanel::showMonth(const db::Rowset *stored)
             e->setText(text(tx::kZero));
         return;
     }
-    m_tax->setText(stored->text(QStringLiteral("tax")).isEmpty() ? m_flow.zero() : stored->text(QStringLiteral("tax")));
+    const QString tax = stored->text(QStringLiteral("tax"));
+    m_tax->setText(tax.isEmpty() ? m_flow.zero() : tax);
     if (!arabic()) {
         const QString exempt = stored->text(QStringLiteral("exempt"));
         m_carried->setText(exempt.isEmpty() ? text(tx::kZeroPadded) : exempt);

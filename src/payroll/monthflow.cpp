@@ -322,7 +322,7 @@ void MonthFlow::fillGrid(int kind)
 
 bool MonthFlow::addGridRow(int kind)
 {
-    const ItemFields &it = items(kind == 1 ? 1 : 2);
+    const ItemFields &it = items(kind);
     return appendItemRow(it.grid, it.type, it.amount);
 }
 

@@ -198,6 +198,7 @@ public:
 
 private:
     bool arabic() const { return m_lang == i18n::Lang::Arabic; }
+    // The revenue half (kind 1) or the deduction half (any other kind).
     ItemFields &items(int kind);
     GridSelection &selection(int kind);
     // The month's grids and stored figures.
