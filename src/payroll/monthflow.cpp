@@ -162,15 +162,20 @@ void MonthFlow::load()
         db::Connection &c = db::Connection::app();
         const std::optional<Master> found = readMaster(c, monthKey().employee);
         if (!found) {
-            // Nothing of the employee shown before stays for the new one:
-            // the panel as New leaves it, with the number typed.
+            // Nothing of an employee on file shown before stays for the new
+            // one: the panel as New leaves it, with the number typed. What
+            // the clerk typed for a new employee stays, whatever number he
+            // gives him.
             const QString typed = m_f.number->text();
-            m_view.showNewNumber();
+            if (m_recordShown)
+                m_view.showNewNumber();
+            m_recordShown = false;
             m_f.number->setText(typed);
             m_f.save->setEnabled(true);
             // A number not on file may still have items of the month.
             loadMonth(c);
         } else {
+            m_recordShown = true;
             showMaster(*found);
             fillGrid(1);
             fillGrid(2);
@@ -254,6 +259,7 @@ void MonthFlow::clearPanel()
     // The level's own fields first: a field that turns the tax command on as
     // it changes must find the month already gone.
     m_view.clearOwnFields();
+    m_recordShown = false;
     m_f.number->clear();
     m_f.name->clear();
     for (QComboBox *list : {m_f.sector, m_f.jobKind, m_f.basicRate, m_f.varRate, m_f.currency, m_f.revenue.type,

@@ -226,6 +226,9 @@ private:
     GridSelection m_revenueSelection;
     GridSelection m_deductionSelection;
     bool m_redirecting = false;
+    // The master fields show a record on file (not the clerk's typing for a
+    // new employee, nor an empty panel).
+    bool m_recordShown = false;
 };
 
 } // namespace payroll

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void loadClearsTheEmployeeShownBefore();
     void loadForgetsTheChoicesShownBefore_data() { langRows(); }
     void loadForgetsTheChoicesShownBefore();
+    void newNumberKeepsWhatWasTyped_data() { langRows(); }
+    void newNumberKeepsWhatWasTyped();
     void focusAfterTheTax_data() { langRows(); }
     void focusAfterTheTax();
     void itemDeleteKeepsTheStoredTax_data() { langRows(); }
@@ -312,6 +314,25 @@ void TstStaleFigures::loadForgetsTheChoicesShownBefore()
         QVERIFY2(w.list(QString::fromLatin1(list))->currentIndex() < 0, list);
     QCOMPARE(messagesOf(w, QStringLiteral("cmd_erad_delete")), QStringList{tx::kChooseRevenue.in(lang)});
     QVERIFY(db::itemExists(w.db(), db::TypeKind::Revenue, otherMonth, QStringLiteral("03")));
+}
+
+void TstStaleFigures::newNumberKeepsWhatWasTyped()
+{
+    QFETCH(Lang, lang);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    w.loadEmployee(QStringLiteral("8"));
+    w.type(QStringLiteral("txt_emp_name"), lang == Lang::Arabic ? QStringLiteral("سمير") : QStringLiteral("Samir"));
+    w.choose(QStringLiteral("cmb_sector"), QStringLiteral("1"));
+    const QString name = w.text(QStringLiteral("txt_emp_name"));
+
+    // Leaving the number again, or mending it, keeps what was typed.
+    for (const char *number : {"8", "9"}) {
+        w.type(QStringLiteral("txt_emp_num"), QString::fromLatin1(number));
+        w.leave();
+        QCOMPARE(w.text(QStringLiteral("txt_emp_name")), name);
+        QVERIFY(w.list(QStringLiteral("cmb_sector"))->currentIndex() >= 0);
+    }
 }
 
 void TstStaleFigures::focusAfterTheTax()

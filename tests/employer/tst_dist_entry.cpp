@@ -38,6 +38,8 @@ private Q_SLOTS:
     void yearRequired();
     void unknownNumberLeavesNothingOfTheOther_data() { langRows(); }
     void unknownNumberLeavesNothingOfTheOther();
+    void newNumberKeepsWhatWasTyped_data() { langRows(); }
+    void newNumberKeepsWhatWasTyped();
     void monthChangeLoadsThatMonth_data() { langRows(); }
     void monthChangeLoadsThatMonth();
 };
@@ -370,6 +372,32 @@ void TstDistEntry::yearRequired()
     w.leave();
     QVERIFY(ui::MessageBox::shown().isEmpty());
     QVERIFY(focused() != QStringLiteral("cmb_dist_year"));
+}
+
+void TstDistEntry::newNumberKeepsWhatWasTyped()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    w.loadEmployee("9");
+    w.typeAndLeave("txt_emp_name_dist", lang == Lang::Arabic ? QStringLiteral("سمير") : QStringLiteral("Samir"));
+    for (const auto &[list, item] : {std::pair{"cmb_sector_type", "1"}, std::pair{"cmb_job_type", "1"},
+                                     std::pair{"cmb_basic_insurance", "14"}, std::pair{"cmb_var_insurance", "11"}})
+        w.choose(list, item);
+    w.typeAndLeave("txt_basic_sal", "1500");
+    const QString name = w.text("txt_emp_name_dist");
+
+    // Leaving the number again, and mending it to another new number, keep
+    // what was typed for the new employee.
+    for (const char *number : {"9", "10"}) {
+        w.edit("txt_emp_num_dist")->setEnabled(true);
+        w.typeAndLeave("txt_emp_num_dist", number);
+        QCOMPARE(w.text("txt_emp_name_dist"), name);
+        for (const char *l : {"cmb_sector_type", "cmb_job_type", "cmb_basic_insurance", "cmb_var_insurance"})
+            QVERIFY2(w.list(l)->currentIndex() >= 0, l);
+        QCOMPARE(fmt::number(w.text("txt_basic_sal")), 1500.0);
+    }
+    w.click("cmd_save_dist");
+    QCOMPARE(db::findEmployee(w.db(), QStringLiteral("00010")).text(QStringLiteral("emp_name")), name);
 }
 
 void TstDistEntry::unknownNumberLeavesNothingOfTheOther()
