@@ -132,6 +132,12 @@ QString MonthFlow::zero() const
     return fixed(arabic() ? tx::kZero : tx::kZeroPadded);
 }
 
+bool MonthFlow::numberGiven() const
+{
+    // Number 0 ("00000") is no employee's: no load could open his records.
+    return fmt::number(m_f.number->text()) != 0;
+}
+
 void MonthFlow::closeConnection()
 {
     db::Connection &c = db::Connection::app();
@@ -514,8 +520,8 @@ void MonthFlow::writeMaster(Write mode)
     if (!ui::passChecks(
             m_panel, m_lang,
             {
-                {m_f.number->text().isEmpty(), tx::kNumberMissing, m_f.number},
-                {m_f.name->text().isEmpty(), tx::kNameMissing, m_f.name},
+                {!numberGiven(), tx::kNumberMissing, m_f.number},
+                {m_f.name->text().trimmed().isEmpty(), tx::kNameMissing, m_f.name},
                 {m_f.sector->currentIndex() < 0, save ? tx::kSaveSectorMissing : tx::kUpdateSectorMissing, m_f.sector},
                 {m_f.jobKind->currentIndex() < 0, tx::kJobKindMissing, m_f.jobKind},
                 {m_f.basicRate->currentIndex() < 0, save ? tx::kSaveInsuranceMissing : tx::kUpdateBasicInsuranceMissing,
@@ -595,7 +601,7 @@ void MonthFlow::saveMonth()
     // and no report.
     if (!ui::passChecks(m_panel, m_lang,
                         {
-                            {m_f.number->text().isEmpty(), m_tx.saveNoNumber, nullptr},
+                            {!numberGiven(), m_tx.saveNoNumber, nullptr},
                             {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
                             {m_f.year->currentIndex() < 0, tx::kYearMissing, m_f.year},
                             {m_f.currency->currentIndex() < 0, m_tx.saveNoCurrency, m_f.currency},

@@ -214,6 +214,8 @@ private:
     // The checks before Update or Delete look the month up, then the look-up:
     // true when the month is stored.
     bool monthStored(const i18n::Text &notSaved);
+    // A number other than 0 is in the number field.
+    bool numberGiven() const;
     // Closes the connection unless a command's transaction is running.
     void closeConnection();
 

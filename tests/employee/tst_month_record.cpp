@@ -146,6 +146,7 @@ void TstMonthRecord::saveRefusals_data()
 
     for (const Lang l : {Lang::Arabic, Lang::English}) {
         QTest::newRow(tag(l, "no number").constData()) << l << "number" << tx::kEnterNumberFirst.in(l) << "";
+        QTest::newRow(tag(l, "number 0").constData()) << l << "zero" << tx::kEnterNumberFirst.in(l) << "";
         QTest::newRow(tag(l, "no currency").constData()) << l << "currency" << tx::kNoCurrency.in(l) << "cmb_currency";
         QTest::newRow(tag(l, "saved twice").constData()) << l << "twice" << tx::kMonthAddedBefore.in(l) << "";
     }
@@ -165,6 +166,8 @@ void TstMonthRecord::saveRefusals()
     w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
     if (refusal == QLatin1String("number")) {
         w.edit(QStringLiteral("txt_emp_num"))->clear();
+    } else if (refusal == QLatin1String("zero")) {
+        w.edit(QStringLiteral("txt_emp_num"))->setText(QStringLiteral("0"));
     } else if (refusal == QLatin1String("currency")) {
         w.list(QStringLiteral("cmb_currency"))->setCurrentIndex(-1);
     } else {

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void saveAndLoadAgain();
     void saveChecks_data();
     void saveChecks();
+    void updateChecks_data();
+    void updateChecks();
     void saveFailure_data() { langRows(); }
     void saveFailure();
     void update_data() { langRows(); }
@@ -40,7 +42,7 @@ private Q_SLOTS:
     void unknownNumberLeavesNothingOfTheOther();
     void newNumberKeepsWhatWasTyped_data() { langRows(); }
     void newNumberKeepsWhatWasTyped();
-    void monthChangeLoadsThatMonth_data() { langRows(); }
+    void monthChangeLoadsThatMonth_data();
     void monthChangeLoadsThatMonth();
 };
 
@@ -182,14 +184,19 @@ void TstDistEntry::saveChecks_data()
 {
     QTest::addColumn<Lang>("lang");
     QTest::addColumn<QString>("emptied");
+    QTest::addColumn<QString>("value"); // what the emptied text box holds
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
     for (Lang lang : {Lang::Arabic, Lang::English}) {
-        row(lang, "name") << lang << "txt_emp_name_dist" << tx::kNameMissing.in(lang) << "txt_emp_name_dist";
-        row(lang, "job type") << lang << "cmb_job_type" << tx::kJobKindMissing.in(lang) << "cmb_job_type";
-        row(lang, "variable percent") << lang << "cmb_var_insurance" << tx::kSaveInsuranceMissing.in(lang)
+        row(lang, "name") << lang << "txt_emp_name_dist" << "" << tx::kNameMissing.in(lang) << "txt_emp_name_dist";
+        row(lang, "blank name") << lang << "txt_emp_name_dist" << "   " << tx::kNameMissing.in(lang)
+                                << "txt_emp_name_dist";
+        row(lang, "number 0") << lang << "txt_emp_num_dist" << "0" << tx::kNumberMissing.in(lang) << "txt_emp_num_dist";
+        row(lang, "job type") << lang << "cmb_job_type" << "" << tx::kJobKindMissing.in(lang) << "cmb_job_type";
+        row(lang, "variable percent") << lang << "cmb_var_insurance" << "" << tx::kSaveInsuranceMissing.in(lang)
                                       << "cmb_var_insurance";
-        row(lang, "basic salary") << lang << "txt_basic_sal" << tx::kBasicSalaryMissing.in(lang) << "txt_basic_sal";
+        row(lang, "basic salary") << lang << "txt_basic_sal" << "" << tx::kBasicSalaryMissing.in(lang)
+                                  << "txt_basic_sal";
     }
 }
 
@@ -197,6 +204,7 @@ void TstDistEntry::saveChecks()
 {
     QFETCH(Lang, lang);
     QFETCH(QString, emptied);
+    QFETCH(QString, value);
     QFETCH(QString, message);
     QFETCH(QString, focus);
     EmployerWindow w(lang);
@@ -208,14 +216,51 @@ void TstDistEntry::saveChecks()
     if (emptied.startsWith("cmb"))
         w.list(emptied)->setCurrentIndex(-1);
     else
-        w.edit(emptied)->clear();
+        w.edit(emptied)->setText(value);
     ui::MessageBox::clearShown();
 
     w.click("cmd_save_dist");
 
     QCOMPARE(ui::MessageBox::shown(), QStringList{message});
     QTRY_COMPARE(focused(), focus);
-    QVERIFY(db::findEmployee(w.db(), "00012").atEnd());
+    QCOMPARE(w.count("SELECT COUNT(*) FROM employees"), 0);
+}
+
+void TstDistEntry::updateChecks_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<QString>("message");
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        row(lang, "blank name") << lang << "txt_emp_name_dist" << tx::kNameMissing.in(lang);
+        row(lang, "sector") << lang << "cmb_sector_type" << tx::kUpdateSectorMissing.in(lang);
+        row(lang, "job type") << lang << "cmb_job_type" << tx::kJobKindMissing.in(lang);
+        row(lang, "basic percent") << lang << "cmb_basic_insurance" << tx::kUpdateBasicInsuranceMissing.in(lang);
+        row(lang, "variable percent") << lang << "cmb_var_insurance" << tx::kUpdateVarInsuranceMissing.in(lang);
+    }
+}
+
+void TstDistEntry::updateChecks()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, emptied);
+    QFETCH(QString, message);
+    EmployerWindow w(lang);
+    w.addEmployee({.basicSalary = "1500.00"});
+    w.loadEmployee("7");
+    if (emptied.startsWith("cmb"))
+        w.list(emptied)->setCurrentIndex(-1);
+    else
+        w.edit(emptied)->setText(QStringLiteral("  "));
+    ui::MessageBox::clearShown();
+
+    w.click(w.updateName());
+
+    QCOMPARE(ui::MessageBox::shown(), QStringList{message});
+    QTRY_COMPARE(focused(), emptied);
+    db::Rowset r = db::findEmployee(w.db(), "00007");
+    QCOMPARE(r.text("emp_name"), QStringLiteral("Ali"));
+    QCOMPARE(r.text("var_insureance_percent"), QStringLiteral("11"));
 }
 
 void TstDistEntry::saveFailure()
@@ -318,8 +363,10 @@ void TstDistEntry::jobTypeRule()
                 return false;
         return true;
     };
-    w.chooseAndLeave("cmb_job_type", "1");
-    QVERIFY(entryEnabled(true));
+    for (const char *kind : {"0", "1", "2"}) {
+        w.chooseAndLeave("cmb_job_type", kind);
+        QVERIFY2(entryEnabled(true), kind);
+    }
     w.chooseAndLeave("cmb_job_type", "3");
     QVERIFY(entryEnabled(false));
     w.chooseAndLeave("cmb_job_type", "1");
@@ -462,18 +509,34 @@ void TstDistEntry::unknownNumberLeavesNothingOfTheOther()
     QCOMPARE(w.list("cmb_basic_insurance")->currentText(), QStringLiteral("13.5"));
 }
 
+void TstDistEntry::monthChangeLoadsThatMonth_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        row(lang, "month") << lang << "cmb_dist_month" << "05" << "2008";
+        row(lang, "year") << lang << "cmb_dist_year" << "04" << "2009";
+    }
+}
+
 void TstDistEntry::monthChangeLoadsThatMonth()
 {
     QFETCH(Lang, lang);
+    QFETCH(QString, list);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    const db::MonthKey other{"00007", month, year};
     EmployerWindow w(lang);
     w.addEmployee({});
     w.insertItem(true, "03", "100");
     w.insertMonth({"1", "100", "333.33", "250", "80", "416.66", "1500"});
-    w.insertItem(true, "05", "700", "00007", "05");
+    db::insertItem(w.db(), db::TypeKind::Revenue, other, "05", "700");
     w.loadEmployee("7");
     QCOMPARE(w.gridCodes("MSFlexGrid5"), QStringList{"03"});
 
-    w.choose("cmb_dist_month", "5");
+    w.choose(list, list == QLatin1String("cmb_dist_month") ? QString::number(month.toInt()) : year);
 
     QCOMPARE(w.gridCodes("MSFlexGrid5"), QStringList{"05"});
     QCOMPARE(w.text("txt_total_irad"), QStringLiteral("700.00"));
@@ -482,10 +545,11 @@ void TstDistEntry::monthChangeLoadsThatMonth()
     QCOMPARE(w.list("cmb_currency_type")->currentIndex(), -1);
     QCOMPARE(w.text("txt_emp_name_dist"), QStringLiteral("Ali"));
 
-    // Saving now stores May's figures under May, and April stays as it was.
+    // Saving now stores that month's figures under it, and April 2008 stays
+    // as it was.
     w.choose("cmb_currency_type", "0");
     w.click("lbl_save_dist");
-    QCOMPARE(w.monthRow("00007", "05").value("erad_totl").toDouble(), 700.0);
+    QCOMPARE(db::findMonth(w.db(), other).number(QStringLiteral("erad_totl")), 700.0);
     QCOMPARE(w.monthRow("00007", "04").value("actual_payed").toDouble(), 250.0);
 }
 
