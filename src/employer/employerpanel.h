@@ -66,6 +66,7 @@ private:
     void showNewNumber() override;
     void monthLoaded(db::Connection &c, bool onFile) override;
     QVariantList ownMonthValues(QString (*amount)(const QLineEdit *)) const override;
+    void monthSaved() override;
     void clearOwnFields() override;
 
     // ---- employee entry (employerpanel_employee.cpp)

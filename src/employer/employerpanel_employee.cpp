@@ -110,6 +110,19 @@ QVariantList EmployerPanel::ownMonthValues(QString (*)(const QLineEdit *)) const
     return {QString::fromLatin1(tx::kOrdinaryGeneralExemption)};
 }
 
+void EmployerPanel::monthSaved()
+{
+    // Nothing of the saved employee stays where the next Save could store it
+    // for another, whatever New keeps in the English window.
+    m_f.number->setEnabled(true);
+    m_f.basicSalary->setText(QString::fromLatin1(tx::kZeroPadded));
+    for (QLineEdit *e : {m_f.paid, m_f.profit})
+        e->setText(QString::fromLatin1(tx::kZero));
+    for (QWidget *w : deductionEntry())
+        w->setEnabled(true);
+    m_f.update->setEnabled(false);
+}
+
 // --------------------------------------------------------------------- New
 
 void EmployerPanel::newClicked()

@@ -625,6 +625,7 @@ void MonthFlow::saveMonth()
     }
     ui::MessageBox::information(m_panel, m_tx.monthSaved.in(m_lang));
     clearPanel();
+    m_view.monthSaved();
     c.close();
 }
 

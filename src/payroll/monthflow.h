@@ -109,6 +109,10 @@ public:
     // ones.
     virtual bool monthReady() { return true; }
 
+    // The monthly record was saved and the panel cleared: what the level
+    // keeps of an employee beyond the shared fields goes too.
+    virtual void monthSaved() {}
+
     // An item add or delete went through.
     virtual void itemsChanged() {}
     // The fields only this level has, back at their empty state.

@@ -43,6 +43,8 @@ class TstDistTotals : public QObject {
 private Q_SLOTS:
     void save_data() { langRows(); }
     void save();
+    void saveLeavesNothingOfTheEmployee_data() { langRows(); }
+    void saveLeavesNothingOfTheEmployee();
     void updateKeepsBatchFigures_data() { langRows(); }
     void updateKeepsBatchFigures();
     void deleteKeepsItems_data() { langRows(); }
@@ -89,6 +91,32 @@ void TstDistTotals::save()
     w.click("lbl_save_dist");
     QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthAddedBefore.in(lang)});
     QCOMPARE(w.count("SELECT COUNT(*) FROM emp_sal"), 1);
+}
+
+void TstDistTotals::saveLeavesNothingOfTheEmployee()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    w.addEmployee({.jobType = "4", .basicSalary = "1500.00"});
+    w.insertItem(true, "03", "1000");
+    w.loadEmployee("7");
+    w.typeAndLeave("txt_actual_paied", "300");
+    w.typeAndLeave("txt_prfit_share", "20");
+    w.chooseAndLeave("cmb_job_type", "4"); // deduction entry off
+    w.choose("cmb_currency_type", "1");
+
+    w.click("lbl_save_dist");
+
+    // Nothing of employee 7 stays for the next Save to store for another.
+    QVERIFY(w.enabled("txt_emp_num_dist"));
+    QCOMPARE(w.text("txt_emp_num_dist"), QString());
+    QCOMPARE(w.text("txt_basic_sal"), QStringLiteral("00.00"));
+    QCOMPARE(w.text("txt_actual_paied"), QStringLiteral("0.00"));
+    QCOMPARE(w.text("txt_prfit_share"), QStringLiteral("0.00"));
+    for (const char *n : {"cmb_exemption", "txt_exepmtion_amt", "cmd_add_exemption", "txt_actual_paied",
+                          "txt_prfit_share"})
+        QVERIFY2(w.enabled(n), n);
+    QVERIFY(!w.enabled(w.updateName()));
 }
 
 void TstDistTotals::updateKeepsBatchFigures()
