@@ -91,6 +91,12 @@ inline constexpr Text kRevenuesBelowDeductions{"قيمة الايرادات يج
 inline constexpr Text kEnterNumber{"يجب ادخال رقم الموظف ", "Please enter employee number "};
 inline constexpr Text kNoCurrency{"من فضلك حدد نوع العملة", "please enter currency type"};
 inline constexpr Text kMonthAddedBefore{"سبق اضافة هذا البيان من قبل", "This record has been added before"};
+// Delete of the monthly record asks first: %1 the employee (number and
+// name), %2 the month, %3 the year.
+inline constexpr Text kConfirmDeleteMonth{"هل تريد حذف بيان شهر %2 / %3 للموظف %1 ؟",
+                                          "Delete the record of month %2/%3 of employee %1?"};
+// An item deleted from a stored month, its totals rewritten.
+inline constexpr Text kItemDeleted{"تم حذف البند و تعديل اجماليات الشهر", "The item has been deleted and the month's totals updated"};
 
 } // namespace i18n::levels
 

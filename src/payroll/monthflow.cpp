@@ -495,7 +495,7 @@ void MonthFlow::deleteItem(bool revenue)
         }
         all.commit();
         if (stored && storesMonth)
-            ui::MessageBox::information(m_panel, m_tx.monthUpdated.in(m_lang));
+            ui::MessageBox::information(m_panel, tx::kItemDeleted.in(m_lang));
     } catch (const db::Error &e) {
         // Nothing of the delete was kept: the panel shows the month as stored.
         m_f.profit->setText(profitShare);
@@ -670,10 +670,14 @@ void MonthFlow::deleteMonth()
     try {
         if (!monthStored(m_tx.deleteNotSaved))
             return;
+        const db::MonthKey key = monthKey();
+        const QString employee = QString(key.employee + QLatin1Char(' ') + m_f.name->text()).trimmed();
+        if (!ui::MessageBox::confirm(m_panel, tx::kConfirmDeleteMonth.in(m_lang).arg(employee, key.month, key.year)))
+            return;
         // The monthly record goes with its insurance record; the items, the
         // bracket usage record and the employee stay.
         db::Transaction both(c);
-        db::deleteMonth(c, monthKey());
+        db::deleteMonth(c, key);
         both.commit();
     } catch (const db::Error &e) {
         statementFailed(e);

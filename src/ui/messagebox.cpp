@@ -61,6 +61,20 @@ MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, co
     }
 }
 
+bool MessageBox::confirm(QWidget *parent, const QString &text)
+{
+    if (recorder().on) {
+        recorder().texts << text;
+        return recorder().next == Yes;
+    }
+    QMessageBox box(QMessageBox::Question, titleFor(parent), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (parent)
+        box.setLayoutDirection(parent->layoutDirection());
+    return box.exec() == QMessageBox::Yes;
+}
+
 void MessageBox::setRecording(bool on) { recorder().on = on; }
 bool MessageBox::recording() { return recorder().on; }
 QStringList MessageBox::shown() { return recorder().texts; }

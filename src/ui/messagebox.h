@@ -20,6 +20,10 @@ public:
     // one is given.
     static Answer question(QWidget *parent, const QString &text, const QString &title = QString());
 
+    // A question with Yes and No, No the default button: true on Yes. For a
+    // command that cannot be undone.
+    static bool confirm(QWidget *parent, const QString &text);
+
     // Test seam.
     static void setRecording(bool on);
     static bool recording();

@@ -239,7 +239,10 @@ void TstMonthRecord::updateAndDelete()
     // Delete takes the insurance record along and keeps the rest.
     ui::MessageBox::clearShown();
     w.click(QStringLiteral("lbl_delete"));
-    QCOMPARE(ui::MessageBox::shown(), QStringList{arabic ? u("تم الحذف بنجاح") : QStringLiteral("Delete succeded")});
+    QCOMPARE(ui::MessageBox::shown(),
+             (QStringList{tx::kConfirmDeleteMonth.in(lang).arg(QStringLiteral("00007 Ali"), QStringLiteral("04"),
+                                                                QStringLiteral("2008")),
+                          arabic ? u("تم الحذف بنجاح") : QStringLiteral("Delete succeded")}));
     QCOMPARE(rows(w, "emp_sal"), 0);
     QCOMPARE(rows(w, "Insurance"), 0);
     QCOMPARE(rows(w, "slices"), 1);
@@ -292,7 +295,8 @@ void TstMonthRecord::allOrNothing()
     w.click(command);
 
     // The engine's words reach the clerk; the monthly record is as it was.
-    QCOMPARE(ui::MessageBox::shown().size(), 1);
+    // Delete asks first; then one message, the failure's.
+    QCOMPARE(ui::MessageBox::shown().size(), command.contains(QLatin1String("delete")) ? 2 : 1);
     QVERIFY(ui::MessageBox::last().contains(QStringLiteral("refused")));
     QCOMPARE(monthRow(w), month);
     QCOMPARE(insuranceRow(w), insurance);

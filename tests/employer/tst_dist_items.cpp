@@ -312,7 +312,7 @@ void TstDistItems::deleteRewritesStoredMonth()
     QVERIFY(w.clickRow("MSFlexGrid6", "02"));
     w.click("cmd_delete_exemption");
 
-    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthUpdated.in(lang)});
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kItemDeleted.in(lang)});
     const QVariantMap month = w.monthRow();
     QCOMPARE(month.value("este_tot").toDouble(), 383.33);
     QCOMPARE(month.value("erad_totl").toDouble(), 1500.0);

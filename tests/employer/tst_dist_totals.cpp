@@ -49,6 +49,8 @@ private Q_SLOTS:
     void updateKeepsBatchFigures();
     void deleteKeepsItems_data() { langRows(); }
     void deleteKeepsItems();
+    void deleteAsksFirst_data() { langRows(); }
+    void deleteAsksFirst();
     void notSaved_data();
     void notSaved();
     void needsMonthAndYear_data();
@@ -160,7 +162,10 @@ void TstDistTotals::deleteKeepsItems()
 
     w.click("lbl_delete_dist");
 
-    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthDeleted.in(lang)});
+    QCOMPARE(ui::MessageBox::shown(),
+             (QStringList{tx::kConfirmDeleteMonth.in(lang).arg(QStringLiteral("00007 Ali"), QStringLiteral("04"),
+                                                                QStringLiteral("2008")),
+                          tx::kMonthDeleted.in(lang)}));
     QVERIFY(w.monthRow().isEmpty());
     QVERIFY(insuranceRow(w).isEmpty());
     QCOMPARE(w.count("SELECT COUNT(*) FROM emp_eradat"), 2);
@@ -174,6 +179,26 @@ void TstDistTotals::deleteKeepsItems()
     QCOMPARE(w.gridCodes("MSFlexGrid5"), (QStringList{"03", "04"}));
     QCOMPARE(w.text("txt_total_irad"), QStringLiteral("1500.00"));
     QCOMPARE(w.text("txt_total_exemption"), QStringLiteral("393.33"));
+}
+
+void TstDistTotals::deleteAsksFirst()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    openMonth(w);
+    w.click("lbl_save_dist");
+    w.edit("txt_emp_num_dist")->setEnabled(true);
+    w.loadEmployee("7");
+    ui::MessageBox::clearShown();
+    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
+
+    w.click("lbl_delete_dist");
+    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
+
+    QCOMPARE(ui::MessageBox::shown().size(), 1);
+    QCOMPARE(w.monthRow().value("erad_totl").toDouble(), 1500.0);
+    QCOMPARE(insuranceRow(w), (QStringList{"50.00", "10.00"}));
+    QCOMPARE(w.text("txt_emp_num_dist"), QStringLiteral("00007"));
 }
 
 void TstDistTotals::notSaved_data()
@@ -275,7 +300,8 @@ void TstDistTotals::allOrNothing()
 
     w.click(command);
 
-    QCOMPARE(ui::MessageBox::shown().size(), 1);
+    // Delete asks first; then one message, the failure's.
+    QCOMPARE(ui::MessageBox::shown().size(), command.contains(QLatin1String("delete")) ? 2 : 1);
     QVERIFY(ui::MessageBox::last().contains(QStringLiteral("refused")));
     QCOMPARE(w.monthRow(), before);
     // Nothing reported as done: the panel still shows the employee.
