@@ -130,12 +130,16 @@ Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey
                    k.values());
 }
 
-bool itemExists(Connection &c, TypeKind kind, const MonthKey &k, const QString &code)
+Rowset findItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code)
 {
     const ItemTable &t = items(kind);
-    return !c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 = ?").arg(QLatin1String(t.table), kKey, QLatin1String(t.code)),
-                    k.values() + QVariantList{code})
-                .atEnd();
+    return c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 = ?").arg(QLatin1String(t.table), kKey, QLatin1String(t.code)),
+                   k.values() + QVariantList{code});
+}
+
+bool itemExists(Connection &c, TypeKind kind, const MonthKey &k, const QString &code)
+{
+    return !findItem(c, kind, k, code).atEnd();
 }
 
 void insertItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code, const QString &amount)

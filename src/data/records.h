@@ -61,6 +61,9 @@ void deleteMonth(Connection &c, const MonthKey &k);
 // order the engine returns them: code, name and amount by name
 // ("erad_code"/"este_code", "erad_name"/"esteq_name", "erad_amt"/"este_amt").
 Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey &k);
+// The month's item of the code, its amount by its column name (erad_amt /
+// este_amt); at its end when the month has none.
+Rowset findItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code);
 bool itemExists(Connection &c, TypeKind kind, const MonthKey &k, const QString &code);
 void insertItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code, const QString &amount);
 void deleteItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code);

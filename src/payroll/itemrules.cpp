@@ -227,6 +227,14 @@ void deleteDeduction(db::Connection &c, const db::MonthKey &key, const QString &
     db::deleteItem(c, db::TypeKind::Deduction, key, code);
 }
 
+std::optional<QString> storedProfitShare(db::Connection &c, const db::MonthKey &key)
+{
+    db::Rowset r = db::findItem(c, db::TypeKind::Revenue, key, kProfitShare);
+    if (r.atEnd())
+        return std::nullopt;
+    return fmt::plainDecimal(r.number(QStringLiteral("erad_amt")));
+}
+
 bool resetsProfitShare(const QString &code)
 {
     return code == kProfitBonus;

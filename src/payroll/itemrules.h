@@ -143,6 +143,10 @@ Deleted deleteRevenue(db::Connection &c, Level level, i18n::Lang lang, const Rev
 // Deletes the month's deduction item of the code.
 void deleteDeduction(db::Connection &c, const db::MonthKey &key, const QString &code);
 
+// The profit share the month's stored revenue item 09 gives, as plain
+// decimal text, as its add does; none without the item.
+std::optional<QString> storedProfitShare(db::Connection &c, const db::MonthKey &key);
+
 // Deleting a revenue item of this code sets the profit share to "0".
 bool resetsProfitShare(const QString &code);
 

@@ -51,6 +51,12 @@ QString storedAmount(const db::Rowset &r, const char *column, const QString &emp
     return t.isEmpty() ? empty : t;
 }
 
+// A month as one text, for remembering what was typed for it.
+QString monthId(const db::MonthKey &key)
+{
+    return key.employee + QLatin1Char('/') + key.month + QLatin1Char('/') + key.year;
+}
+
 std::optional<Master> readMaster(db::Connection &c, const QString &number)
 {
     db::Rowset r = db::findEmployee(c, number);
@@ -163,6 +169,7 @@ void MonthFlow::load()
 {
     if (!dateChosen() || m_f.number->text().isEmpty() || fmt::number(m_f.number->text()) == 0)
         return;
+    keepTyped();
     m_view.loadStarting();
     try {
         db::Connection &c = db::Connection::app();
@@ -223,6 +230,8 @@ void MonthFlow::showStoredMonth(db::Connection &c)
         clearMonthFigures();
         return;
     }
+    m_shownMonth = monthId(monthKey());
+    m_shownStored = true;
     const QString zero = this->zero();
     m_f.revenue.total->setText(storedAmount(r, "erad_totl", zero));
     m_f.deduction.total->setText(storedAmount(r, "este_tot", zero));
@@ -235,10 +244,24 @@ void MonthFlow::showStoredMonth(db::Connection &c)
 
 void MonthFlow::clearMonthFigures()
 {
-    for (QLineEdit *e : {m_f.profit, m_f.paid})
-        e->setText(fixed(tx::kZero));
-    m_f.currency->setCurrentIndex(-1);
+    // The figures of a month without a record: the profit share its stored
+    // item 09 gives, the rest as the clerk left them for this month, if he
+    // did.
+    const db::MonthKey key = monthKey();
+    m_shownMonth = monthId(key);
+    m_shownStored = false;
+    const Typed typed = m_typed.value(m_shownMonth);
+    const std::optional<QString> profit = items::storedProfitShare(db::Connection::app(), key);
+    m_f.paid->setText(typed.paid.isEmpty() ? fixed(tx::kZero) : typed.paid);
+    m_f.profit->setText(profit ? *profit : typed.profit.isEmpty() ? fixed(tx::kZero) : typed.profit);
+    m_f.currency->setCurrentIndex(typed.currency);
     m_view.showMonth(nullptr);
+}
+
+void MonthFlow::keepTyped()
+{
+    if (!m_shownMonth.isEmpty() && !m_shownStored)
+        m_typed.insert(m_shownMonth, {m_f.paid->text(), m_f.profit->text(), m_f.currency->currentIndex()});
 }
 
 void MonthFlow::dateChanged()
@@ -253,6 +276,7 @@ void MonthFlow::dateChanged()
         load();
         return;
     }
+    keepTyped();
     try {
         loadMonth(db::Connection::app());
     } catch (const db::Error &e) {
@@ -266,6 +290,7 @@ void MonthFlow::clearPanel()
     // it changes must find the month already gone.
     m_view.clearOwnFields();
     m_recordShown = false;
+    m_shownMonth.clear();
     m_f.number->clear();
     m_f.name->clear();
     for (QComboBox *list : {m_f.sector, m_f.jobKind, m_f.basicRate, m_f.varRate, m_f.currency, m_f.revenue.type,
@@ -623,6 +648,7 @@ void MonthFlow::saveMonth()
         statementFailed(e);
         return;
     }
+    m_typed.remove(monthId(key));
     ui::MessageBox::information(m_panel, m_tx.monthSaved.in(m_lang));
     clearPanel();
     m_view.monthSaved();

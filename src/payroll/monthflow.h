@@ -18,6 +18,7 @@
 #include "payroll/itemrules.h"
 #include "payroll/masterwrite.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -218,6 +219,9 @@ private:
     // The checks before Update or Delete look the month up, then the look-up:
     // true when the month is stored.
     bool monthStored(const i18n::Text &notSaved);
+    // Keeps what the clerk typed into the month's figures of the month shown,
+    // when it has no record yet, for when he comes back to it.
+    void keepTyped();
     // A number other than 0 is in the number field.
     bool numberGiven() const;
     // Closes the connection unless a command's transaction is running.
@@ -235,6 +239,18 @@ private:
     // The master fields show a record on file (not the clerk's typing for a
     // new employee, nor an empty panel).
     bool m_recordShown = false;
+    // The month whose figures the panel shows (employee, month and year
+    // joined; empty when none), and whether it has a record.
+    QString m_shownMonth;
+    bool m_shownStored = false;
+    // The paid amount, profit share and currency the clerk left on months
+    // without a record, by month as m_shownMonth names it.
+    struct Typed {
+        QString paid;
+        QString profit;
+        int currency = -1;
+    };
+    QHash<QString, Typed> m_typed;
 };
 
 } // namespace payroll

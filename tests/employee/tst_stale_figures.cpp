@@ -100,6 +100,8 @@ private Q_SLOTS:
     void loadClearsTheEmployeeShownBefore();
     void loadForgetsTheChoicesShownBefore_data() { langRows(); }
     void loadForgetsTheChoicesShownBefore();
+    void reloadKeepsTheMonthsFigures_data() { langRows(); }
+    void reloadKeepsTheMonthsFigures();
     void newNumberKeepsWhatWasTyped_data() { langRows(); }
     void newNumberKeepsWhatWasTyped();
     void focusAfterTheTax_data() { langRows(); }
@@ -314,6 +316,27 @@ void TstStaleFigures::loadForgetsTheChoicesShownBefore()
         QVERIFY2(w.list(QString::fromLatin1(list))->currentIndex() < 0, list);
     QCOMPARE(messagesOf(w, QStringLiteral("cmd_erad_delete")), QStringList{tx::kChooseRevenue.in(lang)});
     QVERIFY(db::itemExists(w.db(), db::TypeKind::Revenue, otherMonth, QStringLiteral("03")));
+}
+
+void TstStaleFigures::reloadKeepsTheMonthsFigures()
+{
+    QFETCH(Lang, lang);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    openMonth(w, QStringLiteral("3000.00"));
+    w.type(QStringLiteral("txt_box"), QStringLiteral("300"));
+    w.leave();
+    addItem(w, true, QStringLiteral("09"), QStringLiteral("150"));
+    QCOMPARE(w.text(QStringLiteral("txt_profit")), QStringLiteral("150"));
+
+    w.choose(QStringLiteral("cmb_month"), QStringLiteral("5"));
+    QCOMPARE(w.text(QStringLiteral("txt_profit")), QStringLiteral("0.00"));
+    w.choose(QStringLiteral("cmb_month"), QStringLiteral("4"));
+
+    // The month's profit share from its stored item 09, the paid amount as
+    // the clerk left it for this employee and month.
+    QCOMPARE(w.text(QStringLiteral("txt_profit")), QStringLiteral("150"));
+    QCOMPARE(fmt::number(w.text(QStringLiteral("txt_box"))), 300.0);
 }
 
 void TstStaleFigures::newNumberKeepsWhatWasTyped()

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void yearRequired();
     void unknownNumberLeavesNothingOfTheOther_data() { langRows(); }
     void unknownNumberLeavesNothingOfTheOther();
+    void reloadKeepsTheMonthsFigures_data();
+    void reloadKeepsTheMonthsFigures();
     void newNumberKeepsWhatWasTyped_data() { langRows(); }
     void newNumberKeepsWhatWasTyped();
     void monthChangeLoadsThatMonth_data();
@@ -419,6 +421,46 @@ void TstDistEntry::yearRequired()
     w.leave();
     QVERIFY(ui::MessageBox::shown().isEmpty());
     QVERIFY(focused() != QStringLiteral("cmb_dist_year"));
+}
+
+void TstDistEntry::reloadKeepsTheMonthsFigures_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("byNumber"); // leaving the number again, or another month and back
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        row(lang, "number again") << lang << true;
+        row(lang, "month and back") << lang << false;
+    }
+}
+
+void TstDistEntry::reloadKeepsTheMonthsFigures()
+{
+    QFETCH(Lang, lang);
+    QFETCH(bool, byNumber);
+    EmployerWindow w(lang);
+    w.addEmployee({.basicSalary = "1500.00"});
+    w.loadEmployee("7");
+    w.typeAndLeave("txt_actual_paied", "300");
+    w.addItem(true, "09", "150");
+    QCOMPARE(w.text("txt_prfit_share"), QStringLiteral("150"));
+
+    if (byNumber) {
+        w.edit("txt_emp_num_dist")->setEnabled(true);
+        w.typeAndLeave("txt_emp_num_dist", "7");
+    } else {
+        w.choose("cmb_dist_month", "5");
+        QCOMPARE(w.text("txt_prfit_share"), QStringLiteral("0.00"));
+        w.choose("cmb_dist_month", "4");
+    }
+
+    // The month's profit share from its stored item 09, the paid amount as
+    // the clerk left it for this employee and month; Save stores both.
+    QCOMPARE(w.text("txt_prfit_share"), QStringLiteral("150"));
+    QCOMPARE(fmt::number(w.text("txt_actual_paied")), 300.0);
+    w.choose("cmb_currency_type", "0");
+    w.click("lbl_save_dist");
+    QCOMPARE(w.monthRow().value("profit_share").toDouble(), 150.0);
+    QCOMPARE(w.monthRow().value("actual_payed").toDouble(), 300.0);
 }
 
 void TstDistEntry::newNumberKeepsWhatWasTyped()
