@@ -399,6 +399,7 @@ void EmployeePanel::clearOwnFields()
 {
     m_monthLoaded = false;
     m_taxComputed = false;
+    m_taxFromFile = false;
     m_f.basicSalary->setText(QString::fromLatin1(tx::kZeroPadded));
     for (QLineEdit *e : {m_f.paid, m_allowance, m_net, m_f.profit, m_taxBase, m_tax, m_carried})
         e->setText(QString::fromLatin1(tx::kZero));

@@ -126,8 +126,16 @@ private:
     // Set once a load has put an employee's month on the panel.
     bool m_monthLoaded = false;
     // Set while the tax shown was computed from the figures the panel shows,
-    // its bracket usage record written: only then may the month be stored.
+    // its bracket usage record written, or loaded with the month's stored
+    // record and nothing it reads changed since: only then may the month be
+    // stored.
     bool m_taxComputed = false;
+    // Set while the tax shown is the stored record's (m_taxComputed by the
+    // load): Update then keeps the stored carried and general exemptions,
+    // which the panel may show otherwise.
+    bool m_taxFromFile = false;
+    QString m_storedExempt;
+    QString m_storedFreeSection;
 
     // Master record band: the work period and the leave month.
     QComboBox *m_period = nullptr;

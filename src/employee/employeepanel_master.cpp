@@ -118,6 +118,7 @@ void EmployeePanel::loadStarting()
     // computed anew before it can be stored.
     m_monthLoaded = false;
     m_taxComputed = false;
+    m_taxFromFile = false;
     for (QLineEdit *e : {m_allowance, m_net, m_taxBase})
         e->setText(text(tx::kZero));
 }
@@ -195,6 +196,10 @@ void EmployeePanel::showMonth(const db::Rowset *stored)
     }
     const QString tax = stored->text(QStringLiteral("tax"));
     m_tax->setText(tax.isEmpty() ? m_flow.zero() : tax);
+    // A stored tax stands as computed once the load is over.
+    m_taxFromFile = !tax.isEmpty();
+    m_storedExempt = stored->text(QStringLiteral("exempt"));
+    m_storedFreeSection = stored->text(QStringLiteral("free_section"));
     if (!arabic()) {
         const QString exempt = stored->text(QStringLiteral("exempt"));
         m_carried->setText(exempt.isEmpty() ? text(tx::kZeroPadded) : exempt);
@@ -222,6 +227,7 @@ void EmployeePanel::monthLoaded(db::Connection &c, bool)
         m_carried->setText(carried);
     }
     m_monthLoaded = true;
+    m_taxComputed = m_taxFromFile;
     m_calculate->setEnabled(true);
 }
 

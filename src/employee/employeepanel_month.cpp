@@ -37,6 +37,7 @@ void EmployeePanel::connectMonthCommands()
 void EmployeePanel::figuresChanged()
 {
     m_taxComputed = false;
+    m_taxFromFile = false;
     if (m_monthLoaded)
         m_calculate->setEnabled(true);
 }
@@ -67,6 +68,9 @@ bool EmployeePanel::monthReady()
 
 QVariantList EmployeePanel::ownMonthValues(QString (*amount)(const QLineEdit *)) const
 {
+    if (m_taxFromFile)
+        return {fmt::amount0(fmt::number(m_storedExempt)), fmt::amount0(fmt::number(m_storedFreeSection)),
+                amount(m_tax)};
     return {amount(m_carried), amount(m_generalExemption), amount(m_tax)};
 }
 

@@ -41,6 +41,7 @@ QString shownAmount(const db::Rowset &r, const QString &column)
 void EmployeePanel::Command1_Click()
 {
     m_taxComputed = false;
+    m_taxFromFile = false;
     const QString kind = ui::chosen(m_f.jobKind);
     if (tax::takesFlatRate(kind)) {
         m_tax->setText(fmt::plainDecimal(tax::flatRateTax(fmt::number(m_f.revenue.total->text()))));

@@ -630,8 +630,7 @@ void MonthFlow::saveMonth()
                             {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
                             {m_f.year->currentIndex() < 0, tx::kYearMissing, m_f.year},
                             {m_f.currency->currentIndex() < 0, m_tx.saveNoCurrency, m_f.currency},
-                        })
-        || !m_view.monthReady())
+                        }))
         return;
 
     db::Connection &c = db::Connection::app();
@@ -641,6 +640,8 @@ void MonthFlow::saveMonth()
             ui::MessageBox::information(m_panel, tx::kMonthAddedBefore.in(m_lang));
             return;
         }
+        if (!m_view.monthReady())
+            return;
         db::Transaction both(c);
         writeMonth(c, key, Write::Save);
         both.commit();

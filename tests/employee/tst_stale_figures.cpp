@@ -92,6 +92,8 @@ private Q_SLOTS:
     void dateChangeLoadsTheMonth();
     void reloadedMonthNeedsTheTax_data() { langRows(); }
     void reloadedMonthNeedsTheTax();
+    void storedMonthSaveSaysSoFirst_data() { langRows(); }
+    void storedMonthSaveSaysSoFirst();
     void itemAfterTaxNeedsTheTax_data() { langRows(); }
     void itemAfterTaxNeedsTheTax();
     void failedComputationNeedsTheTax_data() { langRows(); }
@@ -177,6 +179,17 @@ void TstStaleFigures::reloadedMonthNeedsTheTax()
     QVERIFY(command1(w)->isEnabled());
     const QStringList before = storedMonth(w, QStringLiteral("03"));
 
+    // Loaded with its stored tax and unchanged, the month counts as computed:
+    // Update goes through and keeps its tax and carried exemption.
+    w.choose(QStringLiteral("cmb_currency"), QStringLiteral("1"));
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_update")), QStringList{tx::kMonthUpdated.in(lang)});
+    QCOMPARE(storedMonth(w, QStringLiteral("03")), before);
+    QCOMPARE(db::findMonth(w.db(), {kNumber, QStringLiteral("03"), kYear}).text(QStringLiteral("carenccy")),
+             QStringLiteral("1"));
+
+    // Changed, it needs the tax again.
+    w.type(QStringLiteral("txt_box"), QStringLiteral("50"));
+    w.leave();
     QCOMPARE(messagesOf(w, QStringLiteral("lbl_update")), QStringList{taxFirst(lang)});
     QCOMPARE(focused(), QStringLiteral("Command1"));
     QCOMPARE(storedMonth(w, QStringLiteral("03")), before);
@@ -195,6 +208,22 @@ void TstStaleFigures::reloadedMonthNeedsTheTax()
     // 3000 - 333.33 - 416.66 - 100 carried in = 2150.01.
     QCOMPARE(storedMonth(w, QStringLiteral("03")),
              (QStringList{QStringLiteral("3000.00"), QStringLiteral("260.00"), QStringLiteral("00.00")}));
+}
+
+void TstStaleFigures::storedMonthSaveSaysSoFirst()
+{
+    QFETCH(Lang, lang);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    // Stored by the employer level: no tax yet.
+    w.addEmployee({});
+    w.addMonth(kNumber, kMonth, kYear, QStringLiteral("416.66"), {"0", "3000.00", "333.33"});
+    w.loadEmployee(QStringLiteral("7"));
+    w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
+
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{tx::kMonthAddedBefore.in(lang)});
+    // Without a stored tax the month still asks for the computation.
+    QCOMPARE(messagesOf(w, QStringLiteral("lbl_update")), QStringList{taxFirst(lang)});
 }
 
 void TstStaleFigures::itemAfterTaxNeedsTheTax()
