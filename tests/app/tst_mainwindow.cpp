@@ -1,10 +1,12 @@
 #include "app/mainwindow.h"
 #include "app/menustrip.h"
+#include "catalogue/typespanel.h"
 #include "data/connection.h"
 #include "employee/employeepanel.h"
 #include "employer/employerpanel.h"
 #include "support/testdb.h"
 #include "ui/geometry.h"
+#include "ui/grid.h"
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"
 
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void taxViewThenDataEntryShowsTheFieldsAgain();
     void reportsCollapsesTheOpenMainMenu_data();
     void reportsCollapsesTheOpenMainMenu();
+    void otherOpensTheTypesPanel_data();
+    void otherOpensTheTypesPanel();
     void exitEndsTheRun_data() { langRows(); }
     void exitEndsTheRun();
     void noticeScrollsAndWraps_data() { langRows(); }
@@ -125,9 +129,10 @@ void TstMainWindow::windowFrame()
     QCOMPARE(m_w->menuStrip()->x(), ar ? ui::px(11160) : 0);
     QCOMPARE(m_w->employeePanel()->x(), ar ? 0 : ui::px(2040));
     QCOMPARE(m_w->employeePanel()->width(), ui::px(11175));
-    for (const char *name : {"lbl_main_menu", "lbl_Reports", "lbl_exit"})
+    for (const char *name : {"lbl_main_menu", "lbl_Reports", "lbl_exit", "lbl_help_menu"}) {
+        QVERIFY2(find(name)->isVisible(), name);
         QCOMPARE(find(name)->cursor().shape(), Qt::BitmapCursor);
-    QVERIFY(!find("lbl_help_menu")->isVisible());
+    }
     QVERIFY(!find("lbl_emp_data")->isVisible());
 }
 
@@ -218,6 +223,53 @@ void TstMainWindow::reportsCollapsesTheOpenMainMenu()
     click("lbl_main_menu");
     QVERIFY(!m_w->reportsOpen());
     QVERIFY(!find("lbl_detail_report")->isVisible());
+}
+
+void TstMainWindow::otherOpensTheTypesPanel_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("way");
+    for (const Lang lang : {Lang::Arabic, Lang::English})
+        for (const char *way : {"click", "Tab, Return", "Tab, Space", "Tab, Enter"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(lang == Lang::Arabic ? "ar" : "en", way)))
+                << lang << QString::fromLatin1(way);
+}
+
+// The Other entry opens the additional types panel, filled, and closes it
+// again, by mouse or from the keyboard as every entry of the strip; it
+// stays whole above the notice while the main menu is open.
+void TstMainWindow::otherOpensTheTypesPanel()
+{
+    QFETCH(QString, way);
+    QWidget *other = find("lbl_help_menu");
+    const auto press = [&] {
+        if (way == "click") {
+            click("lbl_help_menu");
+            return;
+        }
+        find("lbl_exit")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), other);
+        QTest::keyClick(other, way.endsWith("Return") ? Qt::Key_Return : way.endsWith("Space") ? Qt::Key_Space
+                                                                                                : Qt::Key_Enter);
+    };
+    click("lbl_main_menu");
+    QVERIFY(m_w->mainMenuOpen());
+    m_w->menuStrip()->setNoticeTop(7905); // the notice at its highest
+    QWidget *notice = find("lbl_notice");
+    const QRect overlap = QRect(other->mapFrom(m_w->menuStrip(), notice->pos()), notice->size()) & other->rect();
+    QVERIFY(overlap.isEmpty() || other->visibleRegion().intersected(overlap) == QRegion(overlap));
+
+    press();
+    QVERIFY(m_w->otherOpen());
+    QVERIFY(!m_w->mainMenuOpen());
+    QVERIFY(m_w->typesPanel()->isVisible());
+    QCOMPARE(find<QLineEdit>("txt_other_erad_code")->text(), QString("23"));
+    QVERIFY(find<ui::Grid>("MSFlexGrid3")->rowCount() > 2);
+
+    press();
+    QVERIFY(!m_w->otherOpen());
+    QVERIFY(!m_w->typesPanel()->isVisible());
 }
 
 void TstMainWindow::exitEndsTheRun()
