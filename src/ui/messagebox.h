@@ -1,11 +1,16 @@
 #pragma once
 // Every message of the program goes through here. In the program it shows a
-// standard modal box over the window; tests switch on recording, read the
-// texts shown and set the answers, so no modal loop blocks them.
+// standard modal box over the window, in the window's direction, wide enough
+// for its title and with no minimise or maximise box; tests switch on
+// recording, read the texts shown and set the answers, so no modal loop
+// blocks them.
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -13,12 +18,18 @@ namespace ui {
 class MessageBox {
 public:
     enum Answer { Ok, Yes, No, Cancel };
+    enum class Kind { Information, Question };
 
     // A message with a single OK button.
     static void information(QWidget *parent, const QString &text);
     // A question with Yes, No and Cancel; the title is the window's unless
     // one is given.
     static Answer question(QWidget *parent, const QString &text, const QString &title = QString());
+
+    // The box a message (OK) or a question (Yes, No and Cancel) shows, built
+    // and not yet shown; the title is the window's unless one is given.
+    static std::unique_ptr<QMessageBox> build(QWidget *parent, const QString &text, Kind kind = Kind::Information,
+                                              const QString &title = QString());
 
     // Test seam.
     static void setRecording(bool on);

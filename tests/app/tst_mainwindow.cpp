@@ -12,6 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 using i18n::Lang;
 Q_DECLARE_METATYPE(i18n::Lang)
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void noticeScrollsAndWraps();
     void standardButtonsInTheWindowsLanguage_data() { langRows(); }
     void standardButtonsInTheWindowsLanguage();
+    void messageBoxFrame_data() { langRows(); }
+    void messageBoxFrame();
     void pickListsReadInTheWindowsDirection_data() { langRows(); }
     void pickListsReadInTheWindowsDirection();
     void returnFromAProgramWindowIsAnActivation_data() { langRows(); }
@@ -310,16 +315,65 @@ void TstMainWindow::noticeScrollsAndWraps()
     QCOMPARE(notice->y(), ui::px(10320));
 }
 
+namespace {
+
+bool hasArabicLetters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+} // namespace
+
+// Qt's own buttons speak the window's language; in Arabic they carry no
+// mnemonic, whose underline would split the joined letters ("ن&عم").
 void TstMainWindow::standardButtonsInTheWindowsLanguage()
 {
     QFETCH(Lang, lang);
-    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel, m_w);
-    for (const auto which : {QMessageBox::Ok, QMessageBox::Cancel}) {
-        const QString caption = box.button(which)->text();
-        const bool arabicLetters =
-            std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
-        QVERIFY2(arabicLetters == (lang == Lang::Arabic), qPrintable(caption));
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("x"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No | QMessageBox::Save, m_w);
+    QFileDialog save(m_w);
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    QList<QAbstractButton *> buttons = box.buttons();
+    for (QDialogButtonBox *b : save.findChildren<QDialogButtonBox *>())
+        buttons += b->buttons();
+    QCOMPARE(buttons.size(), 7);
+    for (const QAbstractButton *button : buttons) {
+        const QString caption = button->text();
+        QVERIFY2(hasArabicLetters(caption) == (lang == Lang::Arabic), qPrintable(caption));
+        if (lang == Lang::Arabic)
+            QVERIFY2(!caption.contains(QLatin1Char('&')), qPrintable(caption));
     }
+}
+
+// The program's message boxes read in the window's direction, show their
+// title whole and offer no minimise or maximise box.
+void TstMainWindow::messageBoxFrame()
+{
+    QFETCH(Lang, lang);
+    const QString title = lang == Lang::Arabic ? QString::fromUtf8("حفظ بيانات الموظف قبل الانتقال إلى الشهر التالى؟")
+                                               : QStringLiteral("Save the employee's data before the next month?");
+    const std::unique_ptr<QMessageBox> boxes[] = {
+        ui::MessageBox::build(m_w, QStringLiteral("x")),
+        ui::MessageBox::build(m_w, QStringLiteral("?"), ui::MessageBox::Kind::Question, title),
+    };
+    for (const auto &box : boxes) {
+        QCOMPARE(box->layoutDirection(), m_w->layoutDirection());
+        const Qt::WindowFlags flags = box->windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint); // the title bar holds only what is asked for
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        for (const QAbstractButton *button : box->buttons())
+            QVERIFY2(lang == Lang::English || !button->text().contains(QLatin1Char('&')), qPrintable(button->text()));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QFont bold = box->font();
+        bold.setBold(true);
+        QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100,
+                 qPrintable(box->windowTitle()));
+        box->hide();
+    }
+    QCOMPARE(boxes[1]->windowTitle(), title);
 }
 
 void TstMainWindow::pickListsReadInTheWindowsDirection()
