@@ -24,19 +24,10 @@ bool amount(FieldKind k)
     return k == FieldKind::Amount || k == FieldKind::ItemAmount;
 }
 
-// The fields that hold a number rather than a name.
-bool number(FieldKind k)
+// The fields that hold a name; the others that take text hold a number.
+bool name(FieldKind k)
 {
-    switch (k) {
-    case FieldKind::Amount:
-    case FieldKind::ItemAmount:
-    case FieldKind::EmployeeNumber:
-    case FieldKind::TwoDigit:
-    case FieldKind::Year:
-        return true;
-    default:
-        return false;
-    }
+    return k == FieldKind::ArabicText || k == FieldKind::LatinText;
 }
 
 // The field's length: the line edit's limit or, in an amount, the integer
@@ -76,7 +67,7 @@ Admission admit(const QLineEdit *edit, FieldKind kind, const QString &text, int 
         if (!fits(edit, kind, next)) {
             // A name is cut at its length; a number cut short would be
             // another number.
-            if (number(kind))
+            if (!name(kind))
                 return {QString(), true};
             continue;
         }
