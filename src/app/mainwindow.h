@@ -3,9 +3,9 @@
 // strip down one side and the work panels, shown one at a time.
 
 #include <QPointer>
-#include <QTranslator>
 #include <QWidget>
 
+#include "app/qtarabic.h"
 #include "i18n/texts.h"
 
 namespace ui {
@@ -99,8 +99,9 @@ private:
     i18n::Lang m_lang;
     // Qt's own Arabic texts of its standard dialogs (the buttons of the
     // message boxes), in force while the Arabic window lives; with them the
-    // program reads right to left, drop-downs and dialogs included.
-    QTranslator m_qtArabic;
+    // program reads right to left, drop-downs and dialogs included. They
+    // carry no mnemonics (qtarabic.h).
+    QtArabicTexts m_qtArabic;
     MenuStrip *m_strip;
     employee::EmployeePanel *m_employee;
     employer::EmployerPanel *m_employer;

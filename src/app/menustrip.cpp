@@ -51,6 +51,7 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
         auto *l = new ui::LabelButton(QString::fromLatin1(name), caption.in(lang), this);
         l->setAlignment(Qt::AlignCenter);
         l->setFont(entryFont);
+        l->setFocusPolicy(Qt::TabFocus); // Tab reaches it, Return or Space presses it
         return l;
     };
     auto line = [&](const char *name) {
@@ -91,8 +92,6 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
         place(p);
     for (Placed &p : m_lower)
         place(p);
-    // The Other entry exists but is never offered.
-    m_other->hide();
 
     m_notice = new QLabel(i18n::kNotice.in(lang), this);
     m_notice->setObjectName(QStringLiteral("lbl_notice"));
@@ -107,6 +106,11 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
     const int noticeWidth = ar ? 1095 : 1575;
     m_noticeHeight = ar ? 2655 : 3135;
     m_notice->setGeometry(ui::pxRect((m_width - noticeWidth) / 2, m_noticeTop, noticeWidth, m_noticeHeight));
+    // With the main menu open the Other entry reaches down into the notice's
+    // path: the notice passes under it, the entry stays whole on the strip's
+    // blue.
+    m_other->setAutoFillBackground(true);
+    m_other->raise();
 
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setObjectName(QStringLiteral("tmr_notice"));

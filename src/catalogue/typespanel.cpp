@@ -35,6 +35,8 @@ constexpr int kGridVisibleRows = 25;
 // 07), so a new type never takes one of those roles by chance.
 constexpr long long kFirstFreeRevenue = 23;
 constexpr long long kFirstFreeDeduction = 8;
+// Codes have two digits: after 99 no code is left.
+constexpr long long kLastCode = 99;
 
 // One catalogue row as the pick-list items carry it: code, " - ", name.
 struct Row {
@@ -186,7 +188,7 @@ void TypesPanel::fill_grid()
         }
         if (largest < 0)
             largest = (kind == db::TypeKind::Revenue ? kFirstFreeRevenue : kFirstFreeDeduction) - 1;
-        half->code->setText(fmt::twoDigits(largest + 1));
+        half->code->setText(largest < kLastCode ? fmt::twoDigits(largest + 1) : QString());
     }
     db::Connection::app().close();
 }
@@ -194,6 +196,11 @@ void TypesPanel::fill_grid()
 void TypesPanel::addType(bool revenue)
 {
     Half &half = revenue ? m_revenue : m_deduction;
+    // The box offers no code once 99 is taken.
+    if (half.code->text().isEmpty()) {
+        ui::MessageBox::information(this, (revenue ? tx::kNoRevenueCodeLeft : tx::kNoDeductionCodeLeft).in(m_lang));
+        return;
+    }
     // A name of blanks only would be stored empty: it counts as no name.
     const QString name = fmt::name(half.name->text());
     if (name.isEmpty()) {

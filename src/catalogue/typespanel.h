@@ -30,7 +30,8 @@ public:
     void init_grid();
     // Empties both (widths 500, 3000, 1900).
     void clear_grid();
-    // Fills both from the catalogues and sets the next-free-code boxes.
+    // Fills both from the catalogues and sets the next-free-code boxes (empty
+    // once 99 is taken).
     void fill_grid();
 
     // Command2 / Command4: a new revenue / deduction type in the catalogue of

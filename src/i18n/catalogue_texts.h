@@ -28,6 +28,10 @@ inline constexpr Text kGridDeductionName{"مسمى الاستقطاع", "Deducti
 // Messages.
 inline constexpr Text kEnterRevenueName{"من فضلك يجب ادخال مسمى الايراد", "Please enter the Revenue name"};
 inline constexpr Text kEnterDeductionName{"من فضلك يجب ادخال مسمى الاستقطاع", "Please enter the Deduction name"};
+inline constexpr Text kNoRevenueCodeLeft{"لا يوجد كود ايراد متاح، جميع الاكواد حتى 99 مستخدمة",
+                                         "No revenue code is free: every code up to 99 is in use"};
+inline constexpr Text kNoDeductionCodeLeft{"لا يوجد كود استقطاع متاح، جميع الاكواد حتى 99 مستخدمة",
+                                           "No deduction code is free: every code up to 99 is in use"};
 inline constexpr Text kInvalidRecord{"خطأ فى اختيار البيان", "Invalid record"};
 
 } // namespace i18n::catalogue

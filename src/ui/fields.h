@@ -21,9 +21,9 @@ namespace ui {
 
 enum class FieldKind {
     PickList,       // Enter moves on; the list's own keys choose
-    Amount,         // digits and point; Enter reformats "00.00" and moves on
+    Amount,         // digits and one point; Enter reformats "00.00" and moves on
     ItemAmount,     // as Amount, and leaving reformats "00.00"
-    EmployeeNumber, // digits and point, at most 5; Enter and leaving reformat "00000"
+    EmployeeNumber, // digits, at most 5; Enter and leaving reformat "00000"
     ArabicText,     // the Arabic letters, point; Enter moves on
     LatinText,      // the Latin letters, point; Enter moves on
     TwoDigit,       // digits and point; Enter reformats "00" and moves on

@@ -1,6 +1,7 @@
 #pragma once
 // A label that acts as a button: the program's hand pointer over it and a
-// clicked signal on a left click released inside it.
+// clicked signal on a left click released inside it. Given a focus policy,
+// it takes the focus, shows it, and Return, Enter or Space press it.
 
 #include <QLabel>
 
@@ -17,6 +18,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     bool m_pressed = false;

@@ -1,7 +1,10 @@
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace ui {
@@ -20,6 +23,24 @@ Recorder &recorder()
     return r;
 }
 
+// Room on the title bar besides the title: its icon, close box and margins.
+constexpr int kTitleBarRoom = 120;
+
+// A box sizes itself by its text and buttons alone and would cut a longer
+// title short. The title bar's font is the desktop's: the box's own font made
+// bold stands for it.
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QString titleFor(QWidget *parent)
 {
     if (parent && !parent->window()->windowTitle().isEmpty())
@@ -29,16 +50,34 @@ QString titleFor(QWidget *parent)
 
 } // namespace
 
+std::unique_ptr<QMessageBox> MessageBox::build(QWidget *parent, const QString &text, Kind kind, const QString &title)
+{
+    const bool question = kind != Kind::Information;
+    const QMessageBox::StandardButtons buttons = kind == Kind::Question       ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                                 : kind == Kind::Confirmation ? QMessageBox::Yes | QMessageBox::No
+                                                                              : QMessageBox::Ok;
+    auto box = std::make_unique<QMessageBox>(question ? QMessageBox::Question : QMessageBox::NoIcon,
+                                             title.isEmpty() ? titleFor(parent) : title, text, buttons, parent);
+    if (kind == Kind::Confirmation) {
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+    }
+    if (parent)
+        box->setLayoutDirection(parent->layoutDirection());
+    // A close box, but no minimise or maximise box.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    fitTitle(*box);
+    return box;
+}
+
 void MessageBox::information(QWidget *parent, const QString &text)
 {
     if (recorder().on) {
         recorder().texts << text;
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, titleFor(parent), text, QMessageBox::Ok, parent);
-    if (parent)
-        box.setLayoutDirection(parent->layoutDirection());
-    box.exec();
+    build(parent, text)->exec();
 }
 
 MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, const QString &title)
@@ -47,11 +86,7 @@ MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, co
         recorder().texts << text;
         return recorder().next;
     }
-    QMessageBox box(QMessageBox::Question, title.isEmpty() ? titleFor(parent) : title, text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    if (parent)
-        box.setLayoutDirection(parent->layoutDirection());
-    switch (box.exec()) {
+    switch (build(parent, text, Kind::Question, title)->exec()) {
     case QMessageBox::Yes:
         return Yes;
     case QMessageBox::No:
@@ -67,12 +102,7 @@ bool MessageBox::confirm(QWidget *parent, const QString &text)
         recorder().texts << text;
         return recorder().next == Yes;
     }
-    QMessageBox box(QMessageBox::Question, titleFor(parent), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    if (parent)
-        box.setLayoutDirection(parent->layoutDirection());
-    return box.exec() == QMessageBox::Yes;
+    return build(parent, text, Kind::Confirmation)->exec() == QMessageBox::Yes;
 }
 
 void MessageBox::setRecording(bool on) { recorder().on = on; }

@@ -1,11 +1,16 @@
 #pragma once
 // Every message of the program goes through here. In the program it shows a
-// standard modal box over the window; tests switch on recording, read the
-// texts shown and set the answers, so no modal loop blocks them.
+// standard modal box over the window, in the window's direction, wide enough
+// for its title and with no minimise or maximise box; tests switch on
+// recording, read the texts shown and set the answers, so no modal loop
+// blocks them.
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -13,6 +18,7 @@ namespace ui {
 class MessageBox {
 public:
     enum Answer { Ok, Yes, No, Cancel };
+    enum class Kind { Information, Question, Confirmation };
 
     // A message with a single OK button.
     static void information(QWidget *parent, const QString &text);
@@ -23,6 +29,12 @@ public:
     // A question with Yes and No, No the default button: true on Yes. For a
     // command that cannot be undone.
     static bool confirm(QWidget *parent, const QString &text);
+
+    // The box a message (OK), a question (Yes, No and Cancel) or a
+    // confirmation (Yes and No, No the default) shows, built and not yet
+    // shown; the title is the window's unless one is given.
+    static std::unique_ptr<QMessageBox> build(QWidget *parent, const QString &text, Kind kind = Kind::Information,
+                                              const QString &title = QString());
 
     // Test seam.
     static void setRecording(bool on);

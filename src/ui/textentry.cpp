@@ -3,6 +3,7 @@
 #include "ui/fields.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -23,19 +24,73 @@ bool amount(FieldKind k)
     return k == FieldKind::Amount || k == FieldKind::ItemAmount;
 }
 
+// The fields that hold a name; the others that take text hold a number.
+bool name(FieldKind k)
+{
+    return k == FieldKind::ArabicText || k == FieldKind::LatinText;
+}
+
 // The field's length: the line edit's limit or, in an amount, the integer
-// digits before the point and the whole text.
+// digits before its one point and the whole text.
 bool fits(const QLineEdit *edit, FieldKind kind, const QString &text)
 {
     if (!amount(kind))
         return text.size() <= edit->maxLength();
     const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0 && text.indexOf(QLatin1Char('.'), point + 1) >= 0)
+        return false;
     return (point < 0 ? text.size() : point) <= kAmountDigits && text.size() <= kAmountLength;
+}
+
+// What the field keeps of a text, and whether it refused the text whole.
+struct Admission {
+    QString kept;
+    bool refused = false;
+};
+
+Admission admit(const QLineEdit *edit, FieldKind kind, const QString &text, int at)
+{
+    QString result = edit->text();
+    if (at < 0) {
+        at = edit->cursorPosition();
+        if (edit->hasSelectedText()) {
+            at = edit->selectionStart();
+            result.remove(at, edit->selectedText().size());
+        }
+    }
+    Admission a;
+    for (const QChar c : text) {
+        if (!takesCharacter(kind, c))
+            continue;
+        QString next = result;
+        next.insert(at, c);
+        if (!fits(edit, kind, next)) {
+            // A name is cut at its length; a number cut short would be
+            // another number.
+            if (!name(kind))
+                return {QString(), true};
+            continue;
+        }
+        result = next;
+        ++at;
+        a.kept += c;
+    }
+    return a;
+}
+
+// What the field keeps of a text that arrives other than by a typed key; a
+// text refused whole leaves the field as it was, with a beep.
+QString admittedOrBeep(const QLineEdit *edit, FieldKind kind, const QString &text, int at = -1)
+{
+    const Admission a = admit(edit, kind, text, at);
+    if (a.refused)
+        QApplication::beep();
+    return a.kept;
 }
 
 void insertAdmitted(QLineEdit *edit, FieldKind kind, const QString &text)
 {
-    const QString kept = admitted(edit, kind, text);
+    const QString kept = admittedOrBeep(edit, kind, text);
     if (!kept.isEmpty())
         edit->insert(kept);
 }
@@ -65,7 +120,7 @@ bool drop(QLineEdit *edit, FieldKind kind, QDropEvent *e)
         return false;
     const QString text = e->mimeData()->text();
     const int at = edit->cursorPositionAt(e->position().toPoint());
-    const QString kept = admitted(edit, kind, text, at);
+    const QString kept = admittedOrBeep(edit, kind, text, at);
     if (kept == text)
         return false; // the line edit takes it as it comes, a move within it included
     e->setDropAction(Qt::CopyAction);
@@ -82,7 +137,7 @@ bool drop(QLineEdit *edit, FieldKind kind, QDropEvent *e)
 bool inputMethod(QLineEdit *edit, FieldKind kind, QInputMethodEvent *e)
 {
     const QString commit = e->commitString();
-    const QString kept = admitted(edit, kind, commit);
+    const QString kept = admittedOrBeep(edit, kind, commit);
     if (kept == commit)
         return false;
     // The same event with what the field admits; it passes here again as it is.
@@ -97,12 +152,13 @@ bool inputMethod(QLineEdit *edit, FieldKind kind, QInputMethodEvent *e)
 bool takesCharacter(FieldKind kind, QChar c)
 {
     static const QString digits = QStringLiteral("0123456789");
+    if (kind == FieldKind::EmployeeNumber)
+        return digits.contains(c);
     if (c == QLatin1Char('.'))
         return true;
     switch (kind) {
     case FieldKind::Amount:
     case FieldKind::ItemAmount:
-    case FieldKind::EmployeeNumber:
     case FieldKind::TwoDigit:
     case FieldKind::Year:
         return digits.contains(c);
@@ -117,27 +173,7 @@ bool takesCharacter(FieldKind kind, QChar c)
 
 QString admitted(const QLineEdit *edit, FieldKind kind, const QString &text, int at)
 {
-    QString result = edit->text();
-    if (at < 0) {
-        at = edit->cursorPosition();
-        if (edit->hasSelectedText()) {
-            at = edit->selectionStart();
-            result.remove(at, edit->selectedText().size());
-        }
-    }
-    QString kept;
-    for (const QChar c : text) {
-        if (!takesCharacter(kind, c))
-            continue;
-        QString next = result;
-        next.insert(at, c);
-        if (!fits(edit, kind, next))
-            continue;
-        result = next;
-        ++at;
-        kept += c;
-    }
-    return kept;
+    return admit(edit, kind, text, at).kept;
 }
 
 bool enterText(QLineEdit *edit, FieldKind kind, QEvent *event)

@@ -1,15 +1,19 @@
 #include "app/mainwindow.h"
 #include "app/menustrip.h"
+#include "catalogue/typespanel.h"
 #include "data/connection.h"
 #include "employee/employeepanel.h"
 #include "employer/employerpanel.h"
 #include "support/testdb.h"
 #include "ui/geometry.h"
+#include "ui/grid.h"
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 using i18n::Lang;
 Q_DECLARE_METATYPE(i18n::Lang)
@@ -46,12 +51,16 @@ private Q_SLOTS:
     void taxViewThenDataEntryShowsTheFieldsAgain();
     void reportsCollapsesTheOpenMainMenu_data();
     void reportsCollapsesTheOpenMainMenu();
+    void otherOpensTheTypesPanel_data();
+    void otherOpensTheTypesPanel();
     void exitEndsTheRun_data() { langRows(); }
     void exitEndsTheRun();
     void noticeScrollsAndWraps_data() { langRows(); }
     void noticeScrollsAndWraps();
     void standardButtonsInTheWindowsLanguage_data() { langRows(); }
     void standardButtonsInTheWindowsLanguage();
+    void messageBoxFrame_data() { langRows(); }
+    void messageBoxFrame();
     void pickListsReadInTheWindowsDirection_data() { langRows(); }
     void pickListsReadInTheWindowsDirection();
     void returnFromAProgramWindowIsAnActivation_data() { langRows(); }
@@ -125,9 +134,10 @@ void TstMainWindow::windowFrame()
     QCOMPARE(m_w->menuStrip()->x(), ar ? ui::px(11160) : 0);
     QCOMPARE(m_w->employeePanel()->x(), ar ? 0 : ui::px(2040));
     QCOMPARE(m_w->employeePanel()->width(), ui::px(11175));
-    for (const char *name : {"lbl_main_menu", "lbl_Reports", "lbl_exit"})
+    for (const char *name : {"lbl_main_menu", "lbl_Reports", "lbl_exit", "lbl_help_menu"}) {
+        QVERIFY2(find(name)->isVisible(), name);
         QCOMPARE(find(name)->cursor().shape(), Qt::BitmapCursor);
-    QVERIFY(!find("lbl_help_menu")->isVisible());
+    }
     QVERIFY(!find("lbl_emp_data")->isVisible());
 }
 
@@ -220,6 +230,53 @@ void TstMainWindow::reportsCollapsesTheOpenMainMenu()
     QVERIFY(!find("lbl_detail_report")->isVisible());
 }
 
+void TstMainWindow::otherOpensTheTypesPanel_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("way");
+    for (const Lang lang : {Lang::Arabic, Lang::English})
+        for (const char *way : {"click", "Tab, Return", "Tab, Space", "Tab, Enter"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(lang == Lang::Arabic ? "ar" : "en", way)))
+                << lang << QString::fromLatin1(way);
+}
+
+// The Other entry opens the additional types panel, filled, and closes it
+// again, by mouse or from the keyboard as every entry of the strip; it
+// stays whole above the notice while the main menu is open.
+void TstMainWindow::otherOpensTheTypesPanel()
+{
+    QFETCH(QString, way);
+    QWidget *other = find("lbl_help_menu");
+    const auto press = [&] {
+        if (way == "click") {
+            click("lbl_help_menu");
+            return;
+        }
+        find("lbl_exit")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), other);
+        QTest::keyClick(other, way.endsWith("Return") ? Qt::Key_Return : way.endsWith("Space") ? Qt::Key_Space
+                                                                                                : Qt::Key_Enter);
+    };
+    click("lbl_main_menu");
+    QVERIFY(m_w->mainMenuOpen());
+    m_w->menuStrip()->setNoticeTop(7905); // the notice at its highest
+    QWidget *notice = find("lbl_notice");
+    const QRect overlap = QRect(other->mapFrom(m_w->menuStrip(), notice->pos()), notice->size()) & other->rect();
+    QVERIFY(overlap.isEmpty() || other->visibleRegion().intersected(overlap) == QRegion(overlap));
+
+    press();
+    QVERIFY(m_w->otherOpen());
+    QVERIFY(!m_w->mainMenuOpen());
+    QVERIFY(m_w->typesPanel()->isVisible());
+    QCOMPARE(find<QLineEdit>("txt_other_erad_code")->text(), QString("23"));
+    QVERIFY(find<ui::Grid>("MSFlexGrid3")->rowCount() > 2);
+
+    press();
+    QVERIFY(!m_w->otherOpen());
+    QVERIFY(!m_w->typesPanel()->isVisible());
+}
+
 void TstMainWindow::exitEndsTheRun()
 {
     QSignalSpy exit(m_w, &app::MainWindow::exitRequested);
@@ -258,16 +315,65 @@ void TstMainWindow::noticeScrollsAndWraps()
     QCOMPARE(notice->y(), ui::px(10320));
 }
 
+namespace {
+
+bool hasArabicLetters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+} // namespace
+
+// Qt's own buttons speak the window's language; in Arabic they carry no
+// mnemonic, whose underline would split the joined letters ("ن&عم").
 void TstMainWindow::standardButtonsInTheWindowsLanguage()
 {
     QFETCH(Lang, lang);
-    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel, m_w);
-    for (const auto which : {QMessageBox::Ok, QMessageBox::Cancel}) {
-        const QString caption = box.button(which)->text();
-        const bool arabicLetters =
-            std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
-        QVERIFY2(arabicLetters == (lang == Lang::Arabic), qPrintable(caption));
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("x"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No | QMessageBox::Save, m_w);
+    QFileDialog save(m_w);
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    QList<QAbstractButton *> buttons = box.buttons();
+    for (QDialogButtonBox *b : save.findChildren<QDialogButtonBox *>())
+        buttons += b->buttons();
+    QCOMPARE(buttons.size(), 7);
+    for (const QAbstractButton *button : buttons) {
+        const QString caption = button->text();
+        QVERIFY2(hasArabicLetters(caption) == (lang == Lang::Arabic), qPrintable(caption));
+        if (lang == Lang::Arabic)
+            QVERIFY2(!caption.contains(QLatin1Char('&')), qPrintable(caption));
     }
+}
+
+// The program's message boxes read in the window's direction, show their
+// title whole and offer no minimise or maximise box.
+void TstMainWindow::messageBoxFrame()
+{
+    QFETCH(Lang, lang);
+    const QString title = lang == Lang::Arabic ? QString::fromUtf8("حفظ بيانات الموظف قبل الانتقال إلى الشهر التالى؟")
+                                               : QStringLiteral("Save the employee's data before the next month?");
+    const std::unique_ptr<QMessageBox> boxes[] = {
+        ui::MessageBox::build(m_w, QStringLiteral("x")),
+        ui::MessageBox::build(m_w, QStringLiteral("?"), ui::MessageBox::Kind::Question, title),
+    };
+    for (const auto &box : boxes) {
+        QCOMPARE(box->layoutDirection(), m_w->layoutDirection());
+        const Qt::WindowFlags flags = box->windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint); // the title bar holds only what is asked for
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        for (const QAbstractButton *button : box->buttons())
+            QVERIFY2(lang == Lang::English || !button->text().contains(QLatin1Char('&')), qPrintable(button->text()));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QFont bold = box->font();
+        bold.setBold(true);
+        QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100,
+                 qPrintable(box->windowTitle()));
+        box->hide();
+    }
+    QCOMPARE(boxes[1]->windowTitle(), title);
 }
 
 void TstMainWindow::pickListsReadInTheWindowsDirection()

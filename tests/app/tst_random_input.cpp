@@ -80,7 +80,7 @@ private:
             const QString t = e->text();
             const bool amount = kind == ui::FieldKind::Amount || kind == ui::FieldKind::ItemAmount;
             const qsizetype point = t.indexOf(QLatin1Char('.'));
-            bool ok = !amount || (point < 0 ? t.size() : point) <= ui::kAmountDigits;
+            bool ok = !amount || ((point < 0 ? t.size() : point) <= ui::kAmountDigits && t.count(QLatin1Char('.')) <= 1);
             ok = ok && (amount || t.size() <= e->maxLength());
             for (const QChar c : t)
                 ok = ok && ui::takesCharacter(kind, c);

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void addType();
     void addTypeWithoutName_data();
     void addTypeWithoutName();
+    void addTypeWithNoCodeLeft_data();
+    void addTypeWithNoCodeLeft();
     void gridClick_data();
     void gridClick();
     void nameKeys_data();
@@ -399,6 +401,43 @@ void TstTypesPanel::addTypeWithoutName()
     QCOMPARE(ui::MessageBox::shown(), QStringList{message});
     QCOMPARE(QApplication::focusWidget(), name);
     QCOMPARE(codes(table), before);
+}
+
+void TstTypesPanel::addTypeWithNoCodeLeft_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ar revenue") << Lang::Arabic << true << "لا يوجد كود ايراد متاح، جميع الاكواد حتى 99 مستخدمة";
+    QTest::newRow("ar deduction") << Lang::Arabic << false
+                                  << "لا يوجد كود استقطاع متاح، جميع الاكواد حتى 99 مستخدمة";
+    QTest::newRow("en revenue") << Lang::English << true << "No revenue code is free: every code up to 99 is in use";
+    QTest::newRow("en deduction") << Lang::English << false
+                                  << "No deduction code is free: every code up to 99 is in use";
+}
+
+// The code after 99 has three digits: no code is offered, and Add says so
+// and stores nothing.
+void TstTypesPanel::addTypeWithNoCodeLeft()
+{
+    QFETCH(Lang, lang);
+    QFETCH(bool, revenue);
+    QFETCH(QString, message);
+
+    const QString table = db::catalogueTable(revenue ? db::TypeKind::Revenue : db::TypeKind::Deduction,
+                                             lang == Lang::English);
+    db::Connection::app().execute(QStringLiteral("INSERT INTO %1 VALUES ('99', 'Last')").arg(table));
+    const QStringList before = codes(table);
+    ShownPanel p(lang);
+    auto *box = p.find<QLineEdit>(QString::fromLatin1(revenue ? "txt_other_erad_code" : "txt_other_esteqtaa_code"));
+    auto *name = p.find<QLineEdit>(QString::fromLatin1(revenue ? "txt_other_erad" : "txt_other_esteqtaa"));
+    QCOMPARE(box->text(), QString());
+
+    name->setText(QStringLiteral("Bonus"));
+    QTest::mouseClick(p.find<QPushButton>(QString::fromLatin1(revenue ? "Command2" : "Command4")), Qt::LeftButton);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{message});
+    QCOMPARE(codes(table), before);
+    QCOMPARE(name->text(), QStringLiteral("Bonus"));
 }
 
 void TstTypesPanel::gridClick_data()

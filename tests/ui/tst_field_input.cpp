@@ -1,7 +1,8 @@
 // Every way text enters a field goes through the field's own rules: typed
 // keys, the paste shortcuts, the context menu, the selection under a middle
 // click, a drop and an input method. Refused characters are dropped as a
-// typed key would be, and nothing goes beyond the field's length.
+// typed key would be, and nothing goes beyond the field's length; a number
+// that does not fit is refused whole rather than cut into another number.
 
 #include "employee/monthsteps.h"
 
@@ -94,6 +95,13 @@ void TstFieldInput::textGoesThroughFieldRules_data()
         row(Lang::English, "number " + way) << Lang::English << "txt_emp_num" << "" << way << "7a'" << "7";
         row(Lang::Arabic, "name " + way) << Lang::Arabic << "txt_emp_name" << "" << way
                                          << u("أحمد; محمود' OR 1=1") << u("أحمد محمود  ");
+        // A number that does not fit is refused whole, never cut into another.
+        row(Lang::English, "amount too long " + way) << Lang::English << "txt_erad_amount" << "5" << way
+                                                     << "12345678901234.56" << "5";
+        row(Lang::Arabic, "amount with two points " + way) << Lang::Arabic << "txt_box" << "7" << way << "1..5"
+                                                           << "7";
+        row(Lang::English, "number with points " + way) << Lang::English << "txt_emp_num" << "" << way << "1.."
+                                                        << "1";
     }
     row(Lang::English, "Latin name, selection replaced") << Lang::English << "txt_emp_name" << "Ali" << "Ctrl+V"
                                                          << "O'Brien-Smith 2nd" << "OBrienSmith nd";
@@ -103,19 +111,25 @@ void TstFieldInput::textGoesThroughFieldRules_data()
                                                            << "Ali" << "";
 
     // Lengths. Twelve integer digits: what the program carries exactly to
-    // the cent.
+    // the cent; a pasted number beyond its field is refused whole.
     row(Lang::English, "amount pasted") << Lang::English << "txt_erad_amount" << "" << "Ctrl+V" << QString(400, '9')
-                                        << QString(12, '9');
+                                        << "";
+    row(Lang::English, "amount pasted, twelve digits") << Lang::English << "txt_erad_amount" << "" << "Ctrl+V"
+                                                       << "123,456,789,012.50" << "123456789012.50";
     row(Lang::English, "amount typed") << Lang::English << "txt_box" << "" << "typed" << "12345678901234.555"
                                        << "123456789012.555";
     row(Lang::Arabic, "amount with decimals pasted") << Lang::Arabic << "txt_emp_basic_sal" << "" << "Ctrl+V"
-                                                     << "9876543210987.25" << "987654321098.25";
+                                                     << "9876543210987.25" << "";
     // A name as long as its reports and grids show it.
     row(Lang::English, "name pasted") << Lang::English << "txt_emp_name" << "" << "Shift+Insert"
                                       << QString(100007, 'a') << QString(60, 'a');
     row(Lang::Arabic, "name typed") << Lang::Arabic << "txt_emp_name" << "" << "typed" << QString(70, QChar(0x0645))
                                     << QString(60, QChar(0x0645));
-    row(Lang::English, "number pasted") << Lang::English << "txt_emp_num" << "" << "Ctrl+V" << "1234567" << "12345";
+    row(Lang::English, "number pasted") << Lang::English << "txt_emp_num" << "" << "Ctrl+V" << "1234567" << "";
+    row(Lang::English, "number typed with points") << Lang::English << "txt_emp_num" << "" << "typed" << "1..2"
+                                                   << "12";
+    row(Lang::Arabic, "amount typed with points") << Lang::Arabic << "txt_erad_amount" << "" << "typed" << "1..5"
+                                                  << "1.5";
 }
 
 void TstFieldInput::textGoesThroughFieldRules()
