@@ -356,6 +356,7 @@ void TstMainWindow::messageBoxFrame()
     const std::unique_ptr<QMessageBox> boxes[] = {
         ui::MessageBox::build(m_w, QStringLiteral("x")),
         ui::MessageBox::build(m_w, QStringLiteral("?"), ui::MessageBox::Kind::Question, title),
+        ui::MessageBox::build(m_w, QStringLiteral("!"), ui::MessageBox::Kind::Confirmation),
     };
     for (const auto &box : boxes) {
         QCOMPARE(box->layoutDirection(), m_w->layoutDirection());
@@ -374,6 +375,10 @@ void TstMainWindow::messageBoxFrame()
         box->hide();
     }
     QCOMPARE(boxes[1]->windowTitle(), title);
+    // A confirmation offers Yes and No, and Enter or Escape answers No.
+    QCOMPARE(boxes[2]->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(boxes[2]->defaultButton(), boxes[2]->button(QMessageBox::No));
+    QCOMPARE(boxes[2]->escapeButton(), boxes[2]->button(QMessageBox::No));
 }
 
 void TstMainWindow::pickListsReadInTheWindowsDirection()
