@@ -108,10 +108,8 @@ private Q_SLOTS:
     void newNumberKeepsWhatWasTyped();
     void focusAfterTheTax_data() { langRows(); }
     void focusAfterTheTax();
-    void itemDeleteKeepsTheStoredTax_data() { langRows(); }
+    void itemDeleteKeepsTheStoredTax_data();
     void itemDeleteKeepsTheStoredTax();
-    void itemDeleteWithItsTotalsOrNothing_data() { langRows(); }
-    void itemDeleteWithItsTotalsOrNothing();
     void leftoverInsuranceRowReplaced_data() { langRows(); }
     void leftoverInsuranceRowReplaced();
 };
@@ -404,44 +402,47 @@ void TstStaleFigures::focusAfterTheTax()
     QCOMPARE(itemCents(w, true, QStringLiteral("03")), 300000);
 }
 
+void TstStaleFigures::itemDeleteKeepsTheStoredTax_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("refused"); // the stored month's rewrite fails
+    for (const Lang l : {Lang::Arabic, Lang::English}) {
+        clerk::row(l, QStringLiteral("stored")) << l << false;
+        clerk::row(l, QStringLiteral("rewrite refused")) << l << true;
+    }
+}
+
 void TstStaleFigures::itemDeleteKeepsTheStoredTax()
 {
     QFETCH(Lang, lang);
+    QFETCH(bool, refused);
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
     storeFebruaryAndMarch(w, QStringLiteral("353.33"));
     insertItem(w, false, QStringLiteral("03"), QStringLiteral("20.00"), QStringLiteral("03"));
     w.loadEmployee(QStringLiteral("7"), QStringLiteral("3"));
+    if (refused)
+        w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON emp_sal BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
+    QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid2"), QStringLiteral("03")));
+    const QStringList shown = messagesOf(w, QStringLiteral("cmd_este_delete"));
+    db::Rowset r = db::findMonth(w.db(), {kNumber, QStringLiteral("03"), kYear});
+    if (refused) {
+        // The stored totals cannot follow the delete: the item stays with
+        // them, and the grid shows it.
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(itemCents(w, false, QStringLiteral("03"), QStringLiteral("03")), 2000);
+        QCOMPARE(fmt::amount00(r.number(QStringLiteral("este_tot"))), QStringLiteral("353.33"));
+        QCOMPARE(gridCodes(w, QStringLiteral("MSFlexGrid2")), QStringList{QStringLiteral("03")});
+        return;
+    }
     // The deleted item's total reaches the stored month at once; its tax
     // and carried exemption wait for the tax command.
-    QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid2"), QStringLiteral("03")));
-    w.click(QStringLiteral("cmd_este_delete"));
     QCOMPARE(itemCents(w, false, QStringLiteral("03"), QStringLiteral("03")), -1);
-    db::Rowset r = db::findMonth(w.db(), {kNumber, QStringLiteral("03"), kYear});
     QCOMPARE(fmt::amount00(r.number(QStringLiteral("este_tot"))), QStringLiteral("333.33"));
     QCOMPARE(fmt::amount00(r.number(QStringLiteral("exempt"))), QStringLiteral("00.00"));
     QCOMPARE(fmt::amount00(r.number(QStringLiteral("tax"))), QStringLiteral("185.00"));
     QVERIFY(command1(w)->isEnabled());
-}
-
-void TstStaleFigures::itemDeleteWithItsTotalsOrNothing()
-{
-    QFETCH(Lang, lang);
-    EmployeeWindow w(lang);
-    QVERIFY(w.ok);
-    storeFebruaryAndMarch(w, QStringLiteral("353.33"));
-    insertItem(w, false, QStringLiteral("03"), QStringLiteral("20.00"), QStringLiteral("03"));
-    w.loadEmployee(QStringLiteral("7"), QStringLiteral("3"));
-    w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON emp_sal BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-
-    // The stored totals cannot follow the delete: the item stays with them.
-    QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid2"), QStringLiteral("03")));
-    QCOMPARE(messagesOf(w, QStringLiteral("cmd_este_delete")).size(), 1);
-    QCOMPARE(itemCents(w, false, QStringLiteral("03"), QStringLiteral("03")), 2000);
-    db::Rowset r = db::findMonth(w.db(), {kNumber, QStringLiteral("03"), kYear});
-    QCOMPARE(fmt::amount00(r.number(QStringLiteral("este_tot"))), QStringLiteral("353.33"));
-    QCOMPARE(gridCodes(w, QStringLiteral("MSFlexGrid2")), QStringList{QStringLiteral("03")});
 }
 
 void TstStaleFigures::leftoverInsuranceRowReplaced()
