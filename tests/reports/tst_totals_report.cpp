@@ -199,9 +199,12 @@ void TstTotalsReport::lineFigures()
               QStringLiteral("200.00"));
     w.addItem(db::TypeKind::Revenue, QStringLiteral("00003"), QStringLiteral("04"), QStringLiteral("04"),
               QStringLiteral("50.50"));
-    // No revenue items: his basic salary is his revenue.
+    // No revenue items of a month on record: his basic salary is his
+    // revenue. January's item has no monthly record beside it and stays out.
     w.addEmployee(QStringLiteral("00001"), QStringLiteral("No Items"), 2000);
     w.addMonth({QStringLiteral("00001"), QStringLiteral("02"), 2000});
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00001"), QStringLiteral("01"), QStringLiteral("03"),
+              QStringLiteral("75.00"));
     // Another year only: not on the report.
     w.addEmployee(QStringLiteral("00002"), QStringLiteral("Other Year"), 100);
     Month other{QStringLiteral("00002"), QStringLiteral("02"), 100, 1, 1, 1};
