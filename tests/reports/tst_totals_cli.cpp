@@ -79,11 +79,12 @@ void TstTotalsCli::printsTheReportAsCsv()
     QVERIFY(reports::writeTotalsCsv(expected, c, "02", "03", "2008", i18n::Lang::English));
     c.close();
     QCOMPARE(r.out, expected.data());
-    QCOMPARE(r.out, QByteArray("\xEF\xBB\xBFS,Name,Total Revenues,Total Deductions,Actual Paid,Tax\r\n"
-                               "1,\"Name, 00001\",2250,800.5,20,66.6\r\n"
-                               "2,\"Name, 00002\",2000,800.5,20,66.6\r\n"
-                               "3,\"Name, 00003\",2000,800.5,20,66.6\r\n"
-                               "4,Four,1000,400.25,10,33.3\r\n"));
+    QCOMPARE(r.out,
+             QByteArray("\xEF\xBB\xBFS,Employee number,Name,Total Revenues,Total Deductions,Actual Paid,Tax\r\n"
+                        "1,00001,\"Name, 00001\",2250,800.5,20,66.6\r\n"
+                        "2,00002,\"Name, 00002\",2000,800.5,20,66.6\r\n"
+                        "3,00003,\"Name, 00003\",2000,800.5,20,66.6\r\n"
+                        "4,00004,Four,1000,400.25,10,33.3\r\n"));
 }
 
 void TstTotalsCli::refusals_data()

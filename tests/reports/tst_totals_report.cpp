@@ -427,16 +427,26 @@ void TstTotalsReport::csvEqualsTheReportLines()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
     QCOMPARE(rows.size(), 16);
-    const QStringList header = lang == Lang::Arabic
-                                   ? QStringList{u("م"), u("الاسم"), u("اجمالى الايرادات"), u("اجمالى الاعفاءات"),
-                                                 u("ما تم سداده للتأمين فعليا"), u("الضريبة")}
-                                   : QStringList{"S", "Name", "Total Revenues", "Total Deductions", "Actual Paid", "Tax"};
+    // The report's columns with the employee number second.
+    const QStringList header =
+        lang == Lang::Arabic ? QStringList{u("م"), u("رقم الموظف"), u("الاسم"), u("اجمالى الايرادات"),
+                                           u("اجمالى الاعفاءات"), u("ما تم سداده للتأمين فعليا"), u("الضريبة")}
+                             : QStringList{"S", "Employee number", "Name", "Total Revenues", "Total Deductions",
+                                           "Actual Paid", "Tax"};
     QCOMPARE(rows[0], header);
-    for (int i = 0; i < 15; ++i)
-        QCOMPARE(rows[i + 1], line(w, i));
+    QStringList numbers;
+    for (int i = 1; i <= 13; ++i)
+        numbers << fmt::fiveDigits(i);
+    numbers << QStringLiteral("00050") << QStringLiteral("00060");
+    for (int i = 0; i < 15; ++i) {
+        QStringList shown = line(w, i);
+        shown.insert(1, numbers[i]);
+        QCOMPARE(rows[i + 1], shown);
+    }
     // Figures add up in whole cents: twelve months of 416.66 are 4999.92.
-    QCOMPARE(rows[14], (QStringList{"14", u("على, \"الكبير\""), "416.66", "0.00", "0.1", "0.33"}));
-    QCOMPARE(rows[15], (QStringList{"15", u("منى"), "4999.92", "0.01", "3", "4"}));
+    QCOMPARE(rows[14], (QStringList{"14", "00050", u("على, \"الكبير\""), "416.66", "0.00", "0.1", "0.33"}));
+    QCOMPARE(rows[15], (QStringList{"15", "00060", u("منى"), "4999.92", "0.01", "3", "4"}));
+
 
     // Editing the range waits for the next start before saving again.
     w.type(QStringLiteral("txt_month_to"), QStringLiteral("3"));
