@@ -86,21 +86,30 @@ Cents cents(const SqliteStatement &s, int c)
     return s.isNull(c) ? Cents() : Cents(std::llround(s.real(c)));
 }
 
-// The number of a key of `digits` digits; -1 for any other key.
-int numbered(std::string_view key, size_t digits)
+// The number of a key of `Digits` digits; -1 for any other key.
+template <size_t Digits>
+inline int numbered(std::string_view key)
 {
-    if (key.size() != digits || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (key.size() != Digits)
         return -1;
     int n = 0;
-    for (char c : key)
-        n = n * 10 + (c - '0');
+    for (size_t i = 0; i < Digits; ++i) {
+        const unsigned d = unsigned(key[i]) - '0';
+        if (d > 9)
+            return -1;
+        n = n * 10 + int(d);
+    }
     return n;
 }
 
-// The bit of a month "01" to "12" in Sums::months; 0 for any other text.
-std::uint16_t monthBit(std::string_view month)
+// The bit of a month "01" to "12" in Sums::months, from the field's text
+// without its length (asked for, the length is one more call into the engine
+// for every row); 0 for any other text.
+std::uint16_t monthBit(const char *month)
 {
-    const int m = numbered(month, 2);
+    if (!month || month[0] < '0' || month[0] > '9' || month[1] < '0' || month[1] > '9' || month[2] != '\0')
+        return 0;
+    const int m = (month[0] - '0') * 10 + (month[1] - '0');
     return m >= 1 && m <= 12 ? std::uint16_t(1u << m) : 0;
 }
 
@@ -111,22 +120,25 @@ public:
     Tally() : m_numbered(100000) {}
     Sums &at(std::string_view key)
     {
-        const int n = numbered(key, 5);
+        const int n = numbered<5>(key);
         return n >= 0 ? m_numbered[size_t(n)] : m_other[std::string(key)];
     }
-    // A monthly record of the employee's month in the range.
-    void addMonth(Sums &s, std::string_view employee, std::string_view month)
+    // The monthly record of a row (employee and month in columns 0 and 1)
+    // in the employee's sums `s`.
+    void addMonth(Sums &s, const SqliteStatement &row)
     {
         s.found = true;
-        if (const std::uint16_t bit = monthBit(month))
+        if (const std::uint16_t bit = monthBit(row.cText(1)))
             s.months |= bit;
         else
-            m_otherMonths.emplace(employee, month);
+            m_otherMonths.emplace(row.text(0), row.text(1));
     }
-    bool hasMonth(const Sums &s, std::string_view employee, std::string_view month) const
+    // Whether the month of a row (as above) has a monthly record.
+    bool hasMonth(const Sums &s, const SqliteStatement &row) const
     {
-        const std::uint16_t bit = monthBit(month);
-        return bit ? (s.months & bit) != 0 : m_otherMonths.count(std::pair<std::string, std::string>(employee, month)) > 0;
+        if (const std::uint16_t bit = monthBit(row.cText(1)))
+            return (s.months & bit) != 0;
+        return m_otherMonths.count(std::pair<std::string, std::string>(row.text(0), row.text(1))) > 0;
     }
 
 private:
@@ -171,7 +183,7 @@ void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMon
         months.bind(1, from).bind(2, to).bind(3, inYear);
         while (months.step()) {
             Sums &s = tally.at(months.text(0));
-            tally.addMonth(s, months.text(0), months.text(1));
+            tally.addMonth(s, months);
             add(s.basic, cents(months, 2));
             add(s.deductions, cents(months, 3));
             add(s.paid, cents(months, 4));
@@ -184,7 +196,7 @@ void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMon
         // Only the items of a month on record count.
         while (items.step()) {
             Sums &s = tally.at(items.text(0));
-            if (tally.hasMonth(s, items.text(0), items.text(1)))
+            if (tally.hasMonth(s, items))
                 add(s.revenue, cents(items, 2));
         }
     }
