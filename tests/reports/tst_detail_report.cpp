@@ -6,6 +6,7 @@
 
 #include "reportfixture.h"
 
+#include "data/formats.h"
 #include "reports/detailreport.h"
 #include "reports/savefile.h"
 #include "reports/totalsreport.h"
@@ -44,10 +45,10 @@ QList<QStringList> column(const ReportWindow &w, const char *name, const char *a
     return shown;
 }
 
-// Employee 00007 with April's items and, unless `withMonth` is false, his
-// monthly record: revenue total 1700.5, deductions 593.33 (333.33 more than
-// the items), tax not computed.
-void addAprilOf7(const ReportWindow &w, bool withMonth = true)
+// Employee 00007 with April's items (deductions 260) and, unless
+// `withMonth` is false, his monthly record: revenue total 1700.5, deductions
+// `deductions` (by default 333.33 more than the items), tax not computed.
+void addAprilOf7(const ReportWindow &w, bool withMonth = true, double deductions = 593.33)
 {
     w.addEmployee(QStringLiteral("00007"), QStringLiteral("Ali Hassan"), 1500);
     w.addItem(db::TypeKind::Revenue, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("00"),
@@ -59,7 +60,7 @@ void addAprilOf7(const ReportWindow &w, bool withMonth = true)
     w.addItem(db::TypeKind::Deduction, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("03"),
               QStringLiteral("50.00"));
     if (withMonth)
-        w.addMonth({QStringLiteral("00007"), QStringLiteral("04"), 1500, 593.33, 100, QVariant(), 1700.5, 416.66, 0,
+        w.addMonth({QStringLiteral("00007"), QStringLiteral("04"), 1500, deductions, 100, QVariant(), 1700.5, 416.66, 0,
                     12.5});
 }
 
@@ -71,7 +72,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
-    void employeeMonth_data() { langRows(); }
+    void employeeMonth_data();
     void employeeMonth();
     void agreesWithTheTotalsReport_data();
     void agreesWithTheTotalsReport();
@@ -96,14 +97,30 @@ void TstDetailReport::init()
     MessageBox::clearShown();
 }
 
+void TstDetailReport::employeeMonth_data()
+{
+    // The Arabic window shows the part of the deduction total that no item
+    // explains as an extra general-exemption line, and no line when the
+    // items explain all of it.
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<double>("deductions");
+    QTest::addColumn<QString>("extraLine"); // empty: none
+    QTest::newRow("ar") << Lang::Arabic << 593.33 << "333.33";
+    QTest::newRow("en") << Lang::English << 593.33 << "";
+    QTest::newRow("ar deductions as their items") << Lang::Arabic << 260.0 << "";
+    QTest::newRow("ar deductions below their items") << Lang::Arabic << 200.0 << "";
+}
+
 void TstDetailReport::employeeMonth()
 {
     QFETCH(Lang, lang);
+    QFETCH(double, deductions);
+    QFETCH(QString, extraLine);
     const bool ar = lang == Lang::Arabic;
     ReportWindow w(lang, "lbl_detail_report");
     QVERIFY(w.ok);
     QCOMPARE(w.report->objectName(), ar ? QStringLiteral("frm_report_details") : QStringLiteral("frm_Report_details_eng"));
-    addAprilOf7(w);
+    addAprilOf7(w, true, deductions);
     load(w, QStringLiteral("7"));
     QVERIFY(MessageBox::shown().isEmpty());
     QCOMPARE(w.text(QStringLiteral("txt_emp_num")), QStringLiteral("00007"));
@@ -114,15 +131,15 @@ void TstDetailReport::employeeMonth()
         ar ? QList<QStringList>{{"0", u("المرتب الاساسى"), "1500"}, {"1", u("حوافز"), "200.5"}}
            : QList<QStringList>{{"0", "basic salary", "1500"}, {"1", "Incentives", "200.5"}};
     QCOMPARE(column(w, "lbl_erad_name", "lbl_erad_amt"), revenues);
-    QList<QStringList> deductions =
+    QList<QStringList> deductionLines =
         ar ? QList<QStringList>{{"0", u("تأمينات على الأجر الأساسى"), "210"}, {"1", u("اشتراكات صناديق المعاشات"), "50"}}
            : QList<QStringList>{{"0", "Insurance on basic pay", "210"}, {"1", "Pension fund subscriptions", "50"}};
-    if (ar)
-        deductions << QStringList{"2", u("الاعفاء العام"), "333.33"};
-    QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt"), deductions);
+    if (!extraLine.isEmpty())
+        deductionLines << QStringList{"2", u("الاعفاء العام"), extraLine};
+    QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt"), deductionLines);
 
     QCOMPARE(w.text(QStringLiteral("lbl_erad_total")), QStringLiteral("1700.5"));
-    QCOMPARE(w.text(QStringLiteral("lbl_deduction_total")), QStringLiteral("593.33"));
+    QCOMPARE(w.text(QStringLiteral("lbl_deduction_total")), fmt::plainDecimal(deductions));
     QCOMPARE(w.text(QStringLiteral("lbl_tax")), QStringLiteral("0.00"));
     QStringList others;
     for (const char *name : {"lbl_actual_payed", "lbl_e3faa_3am", "lbl_profit_share", "lbl_exempt"})
