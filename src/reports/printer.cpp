@@ -1,5 +1,7 @@
 #include "reports/printer.h"
 
+#include "ui/labelbutton.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
@@ -15,6 +17,53 @@ namespace reports {
 
 namespace {
 
+// The window as a page shows it, while this lives: the window's commands
+// (its label buttons) are hidden, and no field shows a selection or a text
+// cursor (a read-only field draws none). All comes back as it was.
+class PageView {
+public:
+    explicit PageView(QWidget *window)
+    {
+        for (QWidget *command : window->findChildren<ui::LabelButton *>())
+            if (command->isVisible()) {
+                command->hide();
+                m_hidden << command;
+            }
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+            if (edit->hasFocus() || edit->hasSelectedText()) {
+                m_fields.push_back({edit, edit->isReadOnly(), edit->cursorPosition(), edit->selectionStart(),
+                                    int(edit->selectedText().size())});
+                edit->deselect();
+                edit->setReadOnly(true);
+            }
+    }
+    ~PageView()
+    {
+        for (const Field &f : m_fields) {
+            f.edit->setReadOnly(f.readOnly);
+            if (f.length == 0)
+                f.edit->setCursorPosition(f.cursor);
+            else if (f.cursor == f.start)
+                f.edit->setSelection(f.start + f.length, -f.length);
+            else
+                f.edit->setSelection(f.start, f.length);
+        }
+        for (QWidget *command : m_hidden)
+            command->show();
+    }
+    PageView(const PageView &) = delete;
+    PageView &operator=(const PageView &) = delete;
+
+private:
+    struct Field {
+        QLineEdit *edit;
+        bool readOnly;
+        int cursor, start, length;
+    };
+    QList<QWidget *> m_hidden;
+    QList<Field> m_fields;
+};
+
 // The client area scaled to fit the page, keeping its proportions. The
 // window is recorded as paint commands first and replayed on the page: drawn
 // straight onto a printer, a window is turned into one picture of pixels,
@@ -24,16 +73,9 @@ void paint(QPainter &p, QPrinter &pr, QWidget *window)
 {
     QPicture recorded;
     {
-        // The text cursor of the field with the focus is no part of the page
-        // (a read-only field draws none).
-        auto *edit = qobject_cast<QLineEdit *>(window->focusWidget());
-        const bool readOnly = edit && edit->isReadOnly();
-        if (edit)
-            edit->setReadOnly(true);
+        const PageView page(window);
         QPainter rec(&recorded);
         window->render(&rec, QPoint(), QRegion(), QWidget::DrawChildren);
-        if (edit)
-            edit->setReadOnly(readOnly);
     }
     const QRect page = pr.pageLayout().paintRectPixels(pr.resolution());
     // Replaying scales from the picture's resolution to the printer's.

@@ -44,6 +44,10 @@ private:
 
 // Writes pages into one PDF file, landscape, each page the client area of a
 // window as it is shown at the time, scaled to fit.
+//
+// Every page, printed or saved, leaves out the window's commands (its label
+// buttons) and the selection and text cursor of its fields: it shows the
+// window's heading, fields, table and page number only.
 class PdfDocument {
 public:
     explicit PdfDocument(const QString &path);

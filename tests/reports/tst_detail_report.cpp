@@ -284,6 +284,12 @@ void TstDetailReport::printAndSaveAsPdf()
     QVERIFY(w.ok);
     addAprilOf7(w);
     load(w, QStringLiteral("7"));
+    // The number chosen again, as by the clerk's mouse: selected, with the
+    // text cursor.
+    auto *number = w.get<QLineEdit>(QStringLiteral("txt_emp_num"));
+    number->setFocus(Qt::MouseFocusReason);
+    number->selectAll();
+    QVERIFY(number->hasFocus() && number->hasSelectedText());
 
     const QString printed = w.pdfPath(QStringLiteral("printed.pdf"));
     reports::setPrinter(std::make_unique<reports::PdfPrinter>(printed));
@@ -302,7 +308,12 @@ void TstDetailReport::printAndSaveAsPdf()
         const QString text = pdfText(path);
         for (const QString &shown : {QStringLiteral("Ali Hassan"), QStringLiteral("1700.5"), QStringLiteral("593.33")})
             QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in ") + path));
+        // The page holds no command of the window, no selection highlight.
+        QCOMPARE(commandWordsOn(w.report, text), QStringList());
+        QCOMPARE(highlightPixels(path, number), 0);
     }
+    QCOMPARE(number->selectedText(), QStringLiteral("00007"));
+    QVERIFY(w.shown(QStringLiteral("Label2")) && w.shown(QStringLiteral("cmd_save_pdf")));
 }
 
 QTEST_MAIN(TstDetailReport)

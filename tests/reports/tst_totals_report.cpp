@@ -365,6 +365,7 @@ void TstTotalsReport::printedPageIsALandscapePdfWithTheNames()
     for (const QString &shown : {QStringLiteral("Ahmed Salem"), u("منى فتحى"), QStringLiteral("1234.5"),
                                  QStringLiteral("0001"), today})
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in: ") + text));
+    QCOMPARE(commandWordsOn(w.report, text), QStringList());
     // Yes on the last page clears it once printed; the print date stays.
     QCOMPARE(w.text(cellName("lbl_Name", 0)), QString());
     QCOMPARE(w.text(QStringLiteral("lbl_print_date")), today);
@@ -382,6 +383,12 @@ void TstTotalsReport::saveAsPdfWritesEveryPage()
                   QStringLiteral("2008")});
     const QStringList firstLine = line(w, 0);
 
+    // The year chosen again, as by the clerk's mouse.
+    auto *year = w.get<QLineEdit>(QStringLiteral("txt_year_from"));
+    year->setFocus(Qt::MouseFocusReason);
+    year->selectAll();
+    QVERIFY(year->hasFocus() && year->hasSelectedText());
+
     const QString path = w.pdfPath(QStringLiteral("totals.pdf"));
     reports::answerSaveFile(path);
     MessageBox::clearShown();
@@ -395,6 +402,12 @@ void TstTotalsReport::saveAsPdfWritesEveryPage()
     QVERIFY(text.contains(QStringLiteral("Employee 01")));
     QVERIFY(text.contains(QStringLiteral("Employee 16")));
     QVERIFY(text.contains(QStringLiteral("0002")));
+    // The pages hold the heading, range, grid and page number: no command of
+    // the window, no selection highlight.
+    QCOMPARE(commandWordsOn(w.report, text), QStringList());
+    QCOMPARE(highlightPixels(path, year), 0);
+    QCOMPARE(year->selectedText(), QStringLiteral("2008"));
+    QVERIFY(w.shown(QStringLiteral("cmd_save_pdf")));
     // No question while saving; the page on the screen stays.
     QCOMPARE(line(w, 0), firstLine);
     QCOMPARE(w.text(QStringLiteral("lbl_page_num1")), QStringLiteral("0001"));
