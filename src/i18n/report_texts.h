@@ -84,7 +84,7 @@ inline constexpr Text kPdfFilter{"ملفات PDF (*.pdf)", "PDF files (*.pdf)"};
 inline constexpr Text kCsvFilter{"ملفات CSV (*.csv)", "CSV files (*.csv)"};
 inline constexpr Text kSaved{"تم حفظ التقرير فى الملف ", "The report was saved in the file "};
 inline constexpr Text kNotSaved{"تعذر حفظ التقرير فى الملف ", "The report could not be saved in the file "};
-inline constexpr Text kNoPrinter{"لا توجد طابعة: تم حفظ الصفحة فى الملف ",
-                                 "No printer was found: the page was saved in the file "};
+inline constexpr Text kNoPrinter{"لا توجد طابعة: تم حفظ الصفحات المطبوعة فى الملف ",
+                                 "No printer was found: the printed pages were saved in the file "};
 
 } // namespace i18n::report

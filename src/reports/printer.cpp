@@ -88,12 +88,21 @@ void paint(QPainter &p, QPrinter &pr, QWidget *window)
     p.restore();
 }
 
-void paint(QPrinter &pr, QWidget *window)
-{
-    QPainter p(&pr);
-    paint(p, pr, window);
-    p.end();
-}
+// A job on its pages; `pdf` names the file they go to instead of a printer.
+class PagesJob : public PrintJob {
+public:
+    PagesJob(std::unique_ptr<PrintedPages> pages, QString pdf) : m_pages(std::move(pages)), m_pdf(std::move(pdf)) {}
+    void addPage(QWidget *window) override { m_pages->addPage(window); }
+    QString finish() override
+    {
+        m_pages->finish();
+        return m_pdf;
+    }
+
+private:
+    std::unique_ptr<PrintedPages> m_pages;
+    QString m_pdf;
+};
 
 std::unique_ptr<Printer> &current()
 {
@@ -103,43 +112,47 @@ std::unique_ptr<Printer> &current()
 
 } // namespace
 
+QString Printer::printPage(QWidget *window)
+{
+    const std::unique_ptr<PrintJob> job = start();
+    job->addPage(window);
+    return job->finish();
+}
+
 DefaultPrinter::DefaultPrinter(QString pdfFolder) : m_folder(std::move(pdfFolder)) {}
 
-QString DefaultPrinter::printPage(QWidget *window)
+std::unique_ptr<PrintJob> DefaultPrinter::start()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        QDir().mkpath(m_folder);
-        const QString path = QDir(m_folder).filePath(
-            QStringLiteral("varneth-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
-        PdfPrinter(path).printPage(window);
-        return path;
-    }
-    QPrinter pr(info, QPrinter::HighResolution);
-    if (pr.pageLayout().orientation() == QPageLayout::Portrait)
-        pr.setPageOrientation(QPageLayout::Landscape);
-    paint(pr, window);
-    return QString();
+    if (!info.isNull())
+        return std::make_unique<PagesJob>(std::make_unique<PrintedPages>(info), QString());
+    QDir().mkpath(m_folder);
+    return PdfPrinter(QDir(m_folder).filePath(QStringLiteral("varneth-%1.pdf").arg(
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")))))
+        .start();
 }
 
 PdfPrinter::PdfPrinter(QString path) : m_path(std::move(path)) {}
 
-QString PdfPrinter::printPage(QWidget *window)
+std::unique_ptr<PrintJob> PdfPrinter::start()
 {
-    PdfDocument doc(m_path);
-    doc.addPage(window);
-    doc.finish();
-    return m_path;
+    return std::make_unique<PagesJob>(std::make_unique<PdfDocument>(m_path), m_path);
 }
 
-PdfDocument::PdfDocument(const QString &path) : m_printer(QPrinter::HighResolution)
+PrintedPages::PrintedPages(const QPrinterInfo &info) : m_printer(info, QPrinter::HighResolution)
+{
+    if (m_printer.pageLayout().orientation() == QPageLayout::Portrait)
+        m_printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+PrintedPages::PrintedPages(const QString &path) : m_printer(QPrinter::HighResolution)
 {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_printer.setOutputFileName(path);
     m_printer.setPageOrientation(QPageLayout::Landscape);
 }
 
-bool PdfDocument::addPage(QWidget *window)
+bool PrintedPages::addPage(QWidget *window)
 {
     if (m_failed)
         return false;
@@ -156,7 +169,7 @@ bool PdfDocument::addPage(QWidget *window)
     return true;
 }
 
-bool PdfDocument::finish()
+bool PrintedPages::finish()
 {
     if (m_painter.isActive() && !m_painter.end())
         m_failed = true;

@@ -11,7 +11,9 @@
 #include "ui/clock.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 
 using namespace reporttest;
 using ui::MessageBox;
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void arabicEnterInAnEmptyDayStays();
     void printedPageIsALandscapePdfWithTheNames_data() { langRows(); }
     void printedPageIsALandscapePdfWithTheNames();
+    void withoutAPrinterOneRunMakesOnePdf_data() { langRows(); }
+    void withoutAPrinterOneRunMakesOnePdf();
     void saveAsPdfWritesEveryPage_data() { langRows(); }
     void saveAsPdfWritesEveryPage();
     void csvEqualsTheReportLines_data() { langRows(); }
@@ -369,6 +373,32 @@ void TstTotalsReport::printedPageIsALandscapePdfWithTheNames()
     // Yes on the last page clears it once printed; the print date stays.
     QCOMPARE(w.text(cellName("lbl_Name", 0)), QString());
     QCOMPARE(w.text(QStringLiteral("lbl_print_date")), today);
+}
+
+void TstTotalsReport::withoutAPrinterOneRunMakesOnePdf()
+{
+    QFETCH(Lang, lang);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 16);
+    const QDir folder(w.pdfPath(QStringLiteral("printed")));
+    reports::setPrinter(std::make_unique<reports::DefaultPrinter>(folder.path()));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+
+    // Both pages in one file, named once at the end, whole and left to right.
+    const QStringList files = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString pdf = folder.filePath(files[0]);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    const QString text = pdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("Employee 01")) && text.contains(QStringLiteral("Employee 16")));
+    QCOMPARE(MessageBox::shown().size(), 3);
+    QCOMPARE(MessageBox::shown().mid(0, 2), (QStringList{kPage, kLastPage}));
+    QVERIFY2(MessageBox::last().endsWith(QChar(0x2066) + pdf + QChar(0x2069)), qPrintable(MessageBox::last()));
 }
 
 void TstTotalsReport::saveAsPdfWritesEveryPage()
