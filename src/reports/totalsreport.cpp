@@ -323,8 +323,9 @@ void TotalsReport::Fill_Report()
     // The pages answered Yes make one print job.
     PrintRun printing(this, m_lang);
     runPages([this, &title, &printing](bool last) {
-        const ui::MessageBox::Answer a =
-            ui::MessageBox::question(this, (last ? tx::kLastPageQuestion : tx::kPrintPageQuestion).in(m_lang), title);
+        // Enter never prints: No is the default.
+        const ui::MessageBox::Answer a = ui::MessageBox::question(
+            this, (last ? tx::kLastPageQuestion : tx::kPrintPageQuestion).in(m_lang), title, ui::MessageBox::No);
         if (a == ui::MessageBox::Yes) {
             stampPrintDate();
             printing.addPage();

@@ -41,7 +41,7 @@ void MessageBox::information(QWidget *parent, const QString &text)
     box.exec();
 }
 
-MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, const QString &title)
+MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, const QString &title, Answer byDefault)
 {
     if (recorder().on) {
         recorder().texts << text;
@@ -51,6 +51,9 @@ MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, co
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     if (parent)
         box.setLayoutDirection(parent->layoutDirection());
+    box.setDefaultButton(byDefault == No       ? QMessageBox::No
+                         : byDefault == Cancel ? QMessageBox::Cancel
+                                               : QMessageBox::Yes);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Yes;

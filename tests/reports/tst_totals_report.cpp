@@ -13,7 +13,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPrinterInfo>
+#include <QTimer>
 
 using namespace reporttest;
 using ui::MessageBox;
@@ -103,6 +105,8 @@ private Q_SLOTS:
 
     void pagesAndQuestions_data();
     void pagesAndQuestions();
+    void enterOnAPageQuestionPrintsNothing_data() { langRows(); }
+    void enterOnAPageQuestionPrintsNothing();
     void lineFigures_data() { langRows(); }
     void lineFigures();
     void rangeChecksOnLeavingTheYear_data();
@@ -134,6 +138,7 @@ void TstTotalsReport::initTestCase()
 
 void TstTotalsReport::init()
 {
+    MessageBox::setRecording(true);
     MessageBox::clearShown();
     MessageBox::setNextAnswer(MessageBox::No);
     reports::setPrinter(std::make_unique<reports::PdfPrinter>(m_out.filePath(QStringLiteral("printed.pdf"))));
@@ -183,6 +188,32 @@ void TstTotalsReport::pagesAndQuestions()
     QTEST(line(w, 0), "firstLine");
     QTEST(w.text(cellName("lbl_serial", 14)), "serialOnLine14");
     QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("printed.pdf"))));
+}
+
+// The questions shown as boxes, each answered by the clerk's Enter.
+void TstTotalsReport::enterOnAPageQuestionPrintsNothing()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 16);
+    QStringList asked;
+    QTimer enter;
+    connect(&enter, &QTimer::timeout, this, [&asked] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        }
+    });
+    enter.start(20);
+    MessageBox::setRecording(false);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    MessageBox::setRecording(true);
+    enter.stop();
+    QCOMPARE(asked, (QStringList{kPage, kLastPage}));
+    QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("printed.pdf"))));
+    QCOMPARE(w.text(QStringLiteral("lbl_page_num1")), QStringLiteral("0002"));
 }
 
 void TstTotalsReport::lineFigures()
