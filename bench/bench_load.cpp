@@ -48,15 +48,9 @@ double load(db::Connection &c, const db::MonthKey &key, double &sum)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty())
-        die(QStringLiteral("usage: bench_load DATABASE [N] [LOADS]"));
-    const QString path = args[0];
-    const int n = args.size() > 1 ? args[1].toInt() : 100000;
-    const int loads = args.size() > 2 ? args[2].toInt() : 200;
-    if (n < 1 || loads < 1)
-        die(QStringLiteral("N and LOADS must be at least 1"));
-    ensureEmployer(path, n);
+    const Arguments args = employerArguments("bench_load DATABASE [N] [LOADS]", 200);
+    const QString &path = args.path;
+    const int n = args.employees, loads = args.count;
 
     db::Connection &c = db::Connection::app();
     c.open(path, db::Connection::Use::ReadOnly);

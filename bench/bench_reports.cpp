@@ -117,13 +117,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty())
-        die(QStringLiteral("usage: bench_reports DATABASE [N] [RUNS]"));
-    const QString path = args[0];
-    const int n = args.size() > 1 ? args[1].toInt() : 100000;
-    const int runs = args.size() > 2 ? args[2].toInt() : 5;
-    ensureEmployer(path, n);
+    const Arguments args = employerArguments("bench_reports DATABASE [N] [RUNS]", 5);
+    const QString &path = args.path;
+    const int runs = args.count;
 
     ui::setCurrentYearForTests(2008);
     ui::MessageBox::setRecording(true);

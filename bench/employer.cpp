@@ -78,15 +78,22 @@ void generate(const QString &path, int n)
 
 } // namespace
 
-void ensureEmployer(const QString &path, int n)
+Arguments employerArguments(const char *usage, int count)
 {
-    if (QFile::exists(path))
-        return;
-    QElapsedTimer t;
-    t.start();
-    generate(path, n);
-    out() << "generated " << path << " (" << n << " employees x 12 months, " << QFileInfo(path).size() / 1000000
-          << " MB) in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        die(QStringLiteral("usage: ") + QLatin1String(usage));
+    const Arguments a{args[0], args.size() > 1 ? args[1].toInt() : 100000, args.size() > 2 ? args[2].toInt() : count};
+    if (a.employees < 1 || a.count < 1)
+        die(QStringLiteral("usage: ") + QLatin1String(usage));
+    if (!QFile::exists(a.path)) {
+        QElapsedTimer t;
+        t.start();
+        generate(a.path, a.employees);
+        out() << "generated " << a.path << " (" << a.employees << " employees x 12 months, "
+              << QFileInfo(a.path).size() / 1000000 << " MB) in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
+    }
+    return a;
 }
 
 double median(std::vector<double> v)

@@ -20,9 +20,17 @@ QTextStream &out();
 sqlite3 *openC(const QString &path);
 void execC(sqlite3 *db, const char *sql);
 
-// Generates `path` with `n` employees when it does not exist (and says so);
-// an existing file is used as it is.
-void ensureEmployer(const QString &path, int n);
+// The arguments DATABASE [N] [COUNT] of a benchmark: the database of N
+// employees (default 100000), generated when it does not exist (and said so),
+// used as it is when it does; COUNT (default `count`) is the benchmark's own.
+// Without DATABASE, or with N or COUNT below 1, `usage` is told and the
+// program ends.
+struct Arguments {
+    QString path;
+    int employees;
+    int count;
+};
+Arguments employerArguments(const char *usage, int count);
 
 double median(std::vector<double> v);
 
