@@ -5,7 +5,8 @@
 //       before its first write a backup of the file goes into the backups
 //       folder beside it
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
-//       the totals report of the months of the year as CSV on standard output
+//       the totals report of the months of the year as CSV on standard output,
+//       in English, the employee number beside the serial
 //   varneth-cli check DATABASE
 //       the engine's full integrity check of the file: 0 sound, 1 damaged
 //   varneth-cli restore BACKUP DATABASE

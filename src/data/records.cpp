@@ -24,6 +24,10 @@ const ItemTable &items(TypeKind kind)
 }
 
 const QString kKey = QStringLiteral("emp_num = ? AND month = ? AND year = ?");
+// An employee's year: the year is kept out of the index choice ("+year"), so
+// the engine searches by the employee's key rather than reading the whole
+// year through the (year, month) index of emp_sal.
+const QString kYearOf = QStringLiteral("emp_num = ? AND +year = ?");
 
 } // namespace
 
@@ -70,13 +74,12 @@ Rowset findMonth(Connection &c, const MonthKey &k)
 
 double yearFreeSection(Connection &c, const QString &employee, const QString &year)
 {
-    return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE emp_num = ? AND year = ?"), {employee, year})
-        .number(0);
+    return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE ") + kYearOf, {employee, year}).number(0);
 }
 
 double yearTax(Connection &c, const QString &employee, const QString &year)
 {
-    return c.query(QStringLiteral("SELECT sum(tax) AS prev_tax FROM emp_sal WHERE emp_num = ? AND year = ?"), {employee, year})
+    return c.query(QStringLiteral("SELECT sum(tax) AS prev_tax FROM emp_sal WHERE ") + kYearOf, {employee, year})
         .number(QStringLiteral("prev_tax"));
 }
 

@@ -71,6 +71,9 @@ public:
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_s, column));
         return t ? std::string_view(t, size_t(sqlite3_column_bytes(m_s, column))) : std::string_view();
     }
+    // The field as UTF-8 ending in a zero, without asking for its length;
+    // null for null. Valid as long as text().
+    const char *cText(int column) const { return reinterpret_cast<const char *>(sqlite3_column_text(m_s, column)); }
     // The same as a QString.
     QString string(int column) const
     {

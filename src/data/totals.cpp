@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +28,18 @@ const char *const kGroups =
     "WHERE s.month BETWEEN ?1 AND ?2 AND +s.year = ?3 "
     "GROUP BY e.emp_num ORDER BY e.emp_num";
 
-// An employee's revenue items of the range, found by key.
-const char *const kRevenue = "SELECT sum(round(erad_amt * 100)) FROM emp_eradat "
-                             "WHERE emp_num = ? AND month BETWEEN ? AND ? AND year = ? AND erad_code <> '00'";
+// An employee's revenue items of the range, found by key, of the months that
+// have a monthly record (looked up by its key).
+const char *const kRevenue =
+    "SELECT sum(round(r.erad_amt * 100)) FROM emp_eradat AS r "
+    "WHERE r.emp_num = ? AND r.month BETWEEN ? AND ? AND r.year = ? AND r.erad_code <> '00' "
+    "AND EXISTS (SELECT 1 FROM emp_sal AS s WHERE s.emp_num = r.emp_num AND s.month = r.month AND s.year = r.year)";
 
 // The whole range in table order (no index: every row of the range is read).
-const char *const kAllMonths = "SELECT emp_num, round(basic_sal * 100), round(este_tot * 100), "
+const char *const kAllMonths = "SELECT emp_num, month, round(basic_sal * 100), round(este_tot * 100), "
                                "round(actual_payed * 100), round(tax * 100) FROM emp_sal "
                                "WHERE +month BETWEEN ?1 AND ?2 AND +year = ?3";
-const char *const kAllRevenue = "SELECT emp_num, round(erad_amt * 100) FROM emp_eradat "
+const char *const kAllRevenue = "SELECT emp_num, month, round(erad_amt * 100) FROM emp_eradat "
                                 "WHERE +month BETWEEN ?1 AND ?2 AND +year = ?3 AND erad_code <> '00'";
 const char *const kEmployees = "SELECT emp_num, emp_name FROM employees ORDER BY emp_num";
 
@@ -59,7 +64,8 @@ Cents cents(const QVariant &v)
 
 // The sums of one employee over the range.
 struct Sums {
-    bool found = false; // a monthly record in the range
+    bool found = false;       // a monthly record in the range
+    std::uint16_t months = 0; // the months "01" to "12" among them, bit 1 to 12
     Cents basic, deductions, paid, tax, revenue;
 };
 
@@ -80,6 +86,33 @@ Cents cents(const SqliteStatement &s, int c)
     return s.isNull(c) ? Cents() : Cents(std::llround(s.real(c)));
 }
 
+// The number of a key of `Digits` digits; -1 for any other key.
+template <size_t Digits>
+inline int numbered(std::string_view key)
+{
+    if (key.size() != Digits)
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < Digits; ++i) {
+        const unsigned d = unsigned(key[i]) - '0';
+        if (d > 9)
+            return -1;
+        n = n * 10 + int(d);
+    }
+    return n;
+}
+
+// The bit of a month "01" to "12" in Sums::months, from the field's text
+// without its length (asked for, the length is one more call into the engine
+// for every row); 0 for any other text.
+std::uint16_t monthBit(const char *month)
+{
+    if (!month || month[0] < '0' || month[0] > '9' || month[1] < '0' || month[1] > '9' || month[2] != '\0')
+        return 0;
+    const int m = (month[0] - '0') * 10 + (month[1] - '0');
+    return m >= 1 && m <= 12 ? std::uint16_t(1u << m) : 0;
+}
+
 // The sums of every employee, found by his number: a five-digit number is a
 // place in a table, any other key goes to a map.
 class Tally {
@@ -87,18 +120,32 @@ public:
     Tally() : m_numbered(100000) {}
     Sums &at(std::string_view key)
     {
-        if (key.size() == 5 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            size_t n = 0;
-            for (char c : key)
-                n = n * 10 + size_t(c - '0');
-            return m_numbered[n];
-        }
-        return m_other[std::string(key)];
+        const int n = numbered<5>(key);
+        return n >= 0 ? m_numbered[size_t(n)] : m_other[std::string(key)];
+    }
+    // The monthly record of a row (employee and month in columns 0 and 1)
+    // in the employee's sums `s`.
+    void addMonth(Sums &s, const SqliteStatement &row)
+    {
+        s.found = true;
+        if (const std::uint16_t bit = monthBit(row.cText(1)))
+            s.months |= bit;
+        else
+            m_otherMonths.emplace(row.text(0), row.text(1));
+    }
+    // Whether the month of a row (as above) has a monthly record.
+    bool hasMonth(const Sums &s, const SqliteStatement &row) const
+    {
+        if (const std::uint16_t bit = monthBit(row.cText(1)))
+            return (s.months & bit) != 0;
+        return m_otherMonths.count(std::pair<std::string, std::string>(row.text(0), row.text(1))) > 0;
     }
 
 private:
     std::vector<Sums> m_numbered;
     std::map<std::string, Sums, std::less<>> m_other;
+    // Months of another form than "01" to "12", by employee and month.
+    std::set<std::pair<std::string, std::string>> m_otherMonths;
 };
 
 } // namespace
@@ -136,18 +183,22 @@ void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMon
         months.bind(1, from).bind(2, to).bind(3, inYear);
         while (months.step()) {
             Sums &s = tally.at(months.text(0));
-            s.found = true;
-            add(s.basic, cents(months, 1));
-            add(s.deductions, cents(months, 2));
-            add(s.paid, cents(months, 3));
-            add(s.tax, cents(months, 4));
+            tally.addMonth(s, months);
+            add(s.basic, cents(months, 2));
+            add(s.deductions, cents(months, 3));
+            add(s.paid, cents(months, 4));
+            add(s.tax, cents(months, 5));
         }
     }
     {
         SqliteStatement items(db, kAllRevenue);
         items.bind(1, from).bind(2, to).bind(3, inYear);
-        while (items.step())
-            add(tally.at(items.text(0)).revenue, cents(items, 1));
+        // Only the items of a month on record count.
+        while (items.step()) {
+            Sums &s = tally.at(items.text(0));
+            if (tally.hasMonth(s, items))
+                add(s.revenue, cents(items, 2));
+        }
     }
     SqliteStatement employees(db, kEmployees);
     while (employees.step()) {

@@ -3,7 +3,9 @@
 // range of months, one line per employee in ascending employee number.
 //
 // Revenues are the basic salary of every monthly record in the range plus
-// the employee's revenue items of the range without the basic-pay code "00".
+// the employee's revenue items of those months without the basic-pay code
+// "00": the items of a month that has no monthly record are left out, as are
+// its deductions, amounts paid and tax.
 // Every figure is added up in whole cents (each stored amount rounded by the
 // engine), so a sum is exact and does not depend on the order in which the
 // rows are read: both readers below give the same lines.

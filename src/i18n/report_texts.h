@@ -53,7 +53,6 @@ inline constexpr Text kQuestionTitle{"طباعة التقرير", "طباعة ا
 inline constexpr Text kDetailName{"frm_report_details", "frm_Report_details_eng"};
 inline constexpr Text kDetailTitle{"تقرير تفصيلى", "Detailed Report"};
 inline constexpr Text kDate{"التاريخ", "Date"};
-inline constexpr Text kEmpNum{"رقم الموظف", "Employee number"};
 inline constexpr Text kEmpName{"اسم الموظف", "Employee Name"};
 inline constexpr Text kRevenueColumn{"الايرادات", "Revenues"};
 inline constexpr Text kAmountColumn{"المبلغ", "Total"};
@@ -76,13 +75,16 @@ inline constexpr Text kEnterNumberAr{"من فضلك يجب ادخال رقم ا�
 
 // ------------------------------------------------------------ both reports
 
+// The employee number: a caption of the detail report, a column of the totals
+// CSV.
+inline constexpr Text kEmpNum{"رقم الموظف", "Employee number"};
 inline constexpr Text kSavePdf{"حفظ كملف PDF", "Save as PDF"};
 inline constexpr Text kSaveCsv{"حفظ كملف CSV", "Save as CSV"};
 inline constexpr Text kPdfFilter{"ملفات PDF (*.pdf)", "PDF files (*.pdf)"};
 inline constexpr Text kCsvFilter{"ملفات CSV (*.csv)", "CSV files (*.csv)"};
 inline constexpr Text kSaved{"تم حفظ التقرير فى الملف ", "The report was saved in the file "};
 inline constexpr Text kNotSaved{"تعذر حفظ التقرير فى الملف ", "The report could not be saved in the file "};
-inline constexpr Text kNoPrinter{"لا توجد طابعة: تم حفظ الصفحة فى الملف ",
-                                 "No printer was found: the page was saved in the file "};
+inline constexpr Text kNoPrinter{"لا توجد طابعة: تم حفظ الصفحات المطبوعة فى الملف ",
+                                 "No printer was found: the printed pages were saved in the file "};
 
 } // namespace i18n::report

@@ -254,29 +254,31 @@ void DetailReport::load_emp_data()
     try {
         db::Connection &c = db::Connection::app();
 
-        // Line 0 of the revenues: the basic salary. A number not on file shows
-        // no name, never the one of the employee shown before.
+        // A number not on file shows no name, never the one of the employee
+        // shown before.
         m_name->clear();
-        double basic = 0;
+        QVariant masterSalary;
         db::Rowset employee = db::findEmployee(c, key.employee);
-        if (!employee.atEnd()) {
+        const bool onFile = !employee.atEnd();
+        if (onFile) {
             m_name->setText(employee.text(QStringLiteral("emp_name")));
-            const QVariant salary = employee.field(QStringLiteral("basic_sal"));
-            basic = db::Rowset::asNumber(salary);
-            fill(m_revenueName[0], tx::kBasicSalaryLine.in(m_lang));
-            fill(m_revenueAmount[0], salary.isNull() ? QStringLiteral("00.00") : fmt::plainDecimal(basic));
+            masterSalary = employee.field(QStringLiteral("basic_sal"));
         }
         employee.close();
 
-        // The revenue items; the Arabic window leaves the basic pay "00" out.
+        // The revenue items from line 1, added up in whole cents. The basic
+        // pay "00" is left out: the basic salary on line 0 stands in its place.
         int line = 1;
+        long long revenueCents = 0;
         db::Rowset revenues = db::itemsWithNames(c, db::TypeKind::Revenue, english, key);
         for (; !revenues.atEnd(); revenues.next()) {
-            if (arabic() && revenues.text(QStringLiteral("erad_code")) == QLatin1String("00"))
+            if (revenues.text(QStringLiteral("erad_code")) == QLatin1String("00"))
                 continue;
+            const QVariant amount = revenues.field(QStringLiteral("erad_amt"));
             ensureLines(line + 1);
             fill(m_revenueName[line], revenues.text(QStringLiteral("erad_name")));
-            fill(m_revenueAmount[line], amountText(revenues.field(QStringLiteral("erad_amt"))));
+            fill(m_revenueAmount[line], amountText(amount));
+            revenueCents += fmt::cents(db::Rowset::asNumber(amount));
             ++line;
         }
         revenues.close();
@@ -295,12 +297,23 @@ void DetailReport::load_emp_data()
         }
         deductions.close();
 
+        // Line 0 of the revenues: the basic salary stored with the month, the
+        // master record's for a month not on record.
         db::Rowset month = db::findMonth(c, key);
-        if (month.atEnd())
+        const bool onRecord = !month.atEnd();
+        const QVariant salary = onRecord ? month.field(QStringLiteral("basic_sal")) : masterSalary;
+        if (onFile || onRecord) {
+            fill(m_revenueName[0], tx::kBasicSalaryLine.in(m_lang));
+            fill(m_revenueAmount[0],
+                 salary.isNull() ? QStringLiteral("00.00") : fmt::plainDecimal(db::Rowset::asNumber(salary)));
+        }
+        if (!onRecord)
             return;
+        // The revenue total is the sum of the lines shown.
+        revenueCents += fmt::cents(db::Rowset::asNumber(salary));
+        fill(m_revenueTotal, fmt::plainDecimal(double(revenueCents) / 100));
         const QVariant deductionTotal = month.field(QStringLiteral("este_tot"));
         fill(m_deductionTotal, amountText(deductionTotal));
-        fill(m_revenueTotal, fmt::plainDecimal(month.number(QStringLiteral("erad_totl")) + basic));
         fill(m_tax, amountText(month.field(QStringLiteral("tax"))));
         const i18n::Text *names[] = {&tx::kPaidLine, &tx::kGeneralExemptionLine, &tx::kProfitLine, &tx::kCarriedLine};
         const char *columns[] = {"actual_payed", "free_section", "profit_share", "exempt"};

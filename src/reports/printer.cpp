@@ -1,5 +1,7 @@
 #include "reports/printer.h"
 
+#include "ui/labelbutton.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
@@ -15,6 +17,53 @@ namespace reports {
 
 namespace {
 
+// The window as a page shows it, while this lives: the window's commands
+// (its label buttons) are hidden, and no field shows a selection or a text
+// cursor (a read-only field draws none). All comes back as it was.
+class PageView {
+public:
+    explicit PageView(QWidget *window)
+    {
+        for (QWidget *command : window->findChildren<ui::LabelButton *>())
+            if (command->isVisible()) {
+                command->hide();
+                m_hidden << command;
+            }
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+            if (edit->hasFocus() || edit->hasSelectedText()) {
+                m_fields.push_back({edit, edit->isReadOnly(), edit->cursorPosition(), edit->selectionStart(),
+                                    int(edit->selectedText().size())});
+                edit->deselect();
+                edit->setReadOnly(true);
+            }
+    }
+    ~PageView()
+    {
+        for (const Field &f : m_fields) {
+            f.edit->setReadOnly(f.readOnly);
+            if (f.length == 0)
+                f.edit->setCursorPosition(f.cursor);
+            else if (f.cursor == f.start)
+                f.edit->setSelection(f.start + f.length, -f.length);
+            else
+                f.edit->setSelection(f.start, f.length);
+        }
+        for (QWidget *command : m_hidden)
+            command->show();
+    }
+    PageView(const PageView &) = delete;
+    PageView &operator=(const PageView &) = delete;
+
+private:
+    struct Field {
+        QLineEdit *edit;
+        bool readOnly;
+        int cursor, start, length;
+    };
+    QList<QWidget *> m_hidden;
+    QList<Field> m_fields;
+};
+
 // The client area scaled to fit the page, keeping its proportions. The
 // window is recorded as paint commands first and replayed on the page: drawn
 // straight onto a printer, a window is turned into one picture of pixels,
@@ -24,16 +73,9 @@ void paint(QPainter &p, QPrinter &pr, QWidget *window)
 {
     QPicture recorded;
     {
-        // The text cursor of the field with the focus is no part of the page
-        // (a read-only field draws none).
-        auto *edit = qobject_cast<QLineEdit *>(window->focusWidget());
-        const bool readOnly = edit && edit->isReadOnly();
-        if (edit)
-            edit->setReadOnly(true);
+        const PageView page(window);
         QPainter rec(&recorded);
         window->render(&rec, QPoint(), QRegion(), QWidget::DrawChildren);
-        if (edit)
-            edit->setReadOnly(readOnly);
     }
     const QRect page = pr.pageLayout().paintRectPixels(pr.resolution());
     // Replaying scales from the picture's resolution to the printer's.
@@ -46,12 +88,21 @@ void paint(QPainter &p, QPrinter &pr, QWidget *window)
     p.restore();
 }
 
-void paint(QPrinter &pr, QWidget *window)
-{
-    QPainter p(&pr);
-    paint(p, pr, window);
-    p.end();
-}
+// A job on its pages; `pdf` names the file they go to instead of a printer.
+class PagesJob : public PrintJob {
+public:
+    PagesJob(std::unique_ptr<PrintedPages> pages, QString pdf) : m_pages(std::move(pages)), m_pdf(std::move(pdf)) {}
+    void addPage(QWidget *window) override { m_pages->addPage(window); }
+    QString finish() override
+    {
+        m_pages->finish();
+        return m_pdf;
+    }
+
+private:
+    std::unique_ptr<PrintedPages> m_pages;
+    QString m_pdf;
+};
 
 std::unique_ptr<Printer> &current()
 {
@@ -61,43 +112,47 @@ std::unique_ptr<Printer> &current()
 
 } // namespace
 
+QString Printer::printPage(QWidget *window)
+{
+    const std::unique_ptr<PrintJob> job = start();
+    job->addPage(window);
+    return job->finish();
+}
+
 DefaultPrinter::DefaultPrinter(QString pdfFolder) : m_folder(std::move(pdfFolder)) {}
 
-QString DefaultPrinter::printPage(QWidget *window)
+std::unique_ptr<PrintJob> DefaultPrinter::start()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        QDir().mkpath(m_folder);
-        const QString path = QDir(m_folder).filePath(
-            QStringLiteral("varneth-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
-        PdfPrinter(path).printPage(window);
-        return path;
-    }
-    QPrinter pr(info, QPrinter::HighResolution);
-    if (pr.pageLayout().orientation() == QPageLayout::Portrait)
-        pr.setPageOrientation(QPageLayout::Landscape);
-    paint(pr, window);
-    return QString();
+    if (!info.isNull())
+        return std::make_unique<PagesJob>(std::make_unique<PrintedPages>(info), QString());
+    QDir().mkpath(m_folder);
+    return PdfPrinter(QDir(m_folder).filePath(QStringLiteral("varneth-%1.pdf").arg(
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")))))
+        .start();
 }
 
 PdfPrinter::PdfPrinter(QString path) : m_path(std::move(path)) {}
 
-QString PdfPrinter::printPage(QWidget *window)
+std::unique_ptr<PrintJob> PdfPrinter::start()
 {
-    PdfDocument doc(m_path);
-    doc.addPage(window);
-    doc.finish();
-    return m_path;
+    return std::make_unique<PagesJob>(std::make_unique<PdfDocument>(m_path), m_path);
 }
 
-PdfDocument::PdfDocument(const QString &path) : m_printer(QPrinter::HighResolution)
+PrintedPages::PrintedPages(const QPrinterInfo &info) : m_printer(info, QPrinter::HighResolution)
+{
+    if (m_printer.pageLayout().orientation() == QPageLayout::Portrait)
+        m_printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+PrintedPages::PrintedPages(const QString &path) : m_printer(QPrinter::HighResolution)
 {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_printer.setOutputFileName(path);
     m_printer.setPageOrientation(QPageLayout::Landscape);
 }
 
-bool PdfDocument::addPage(QWidget *window)
+bool PrintedPages::addPage(QWidget *window)
 {
     if (m_failed)
         return false;
@@ -114,7 +169,7 @@ bool PdfDocument::addPage(QWidget *window)
     return true;
 }
 
-bool PdfDocument::finish()
+bool PrintedPages::finish()
 {
     if (m_painter.isActive() && !m_painter.end())
         m_failed = true;

@@ -84,11 +84,32 @@ void goBack(QWidget *report)
     report->close();
 }
 
+PrintRun::PrintRun(QWidget *window, i18n::Lang lang) : m_window(window), m_lang(lang) {}
+
+PrintRun::~PrintRun() = default;
+
+void PrintRun::addPage()
+{
+    if (!m_job)
+        m_job = printer().start();
+    m_job->addPage(m_window);
+}
+
+void PrintRun::end()
+{
+    if (!m_job)
+        return;
+    const QString pdf = m_job->finish();
+    m_job.reset();
+    if (!pdf.isEmpty())
+        ui::MessageBox::information(m_window, i18n::report::kNoPrinter.in(m_lang) + isolated(pdf));
+}
+
 void printWindow(QWidget *window, i18n::Lang lang)
 {
-    const QString pdf = printer().printPage(window);
-    if (!pdf.isEmpty())
-        ui::MessageBox::information(window, i18n::report::kNoPrinter.in(lang) + isolated(pdf));
+    PrintRun run(window, lang);
+    run.addPage();
+    run.end();
 }
 
 void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,8 @@ class Error;
 
 namespace reports {
 
+class PrintJob;
+
 // Sets up `window` as a report window of the language: object name, white
 // background, right-to-left for Arabic. Returns the emblem for the caller to
 // place in its top corner.
@@ -37,8 +40,26 @@ ui::LabelButton *reportCommand(QWidget *parent, const QString &name, const QStri
 // closes.
 void goBack(QWidget *report);
 
-// Prints the window's client area through the program's printer; where the
-// page went to a PDF file instead, a message names the file.
+// The printing of one report run: its pages go into one job of the
+// program's printer, started by the first page. Where the pages went to a PDF
+// file instead of a printer, end() names the file in one message.
+class PrintRun {
+public:
+    PrintRun(QWidget *window, i18n::Lang lang);
+    ~PrintRun();
+    PrintRun(const PrintRun &) = delete;
+    PrintRun &operator=(const PrintRun &) = delete;
+    // The window's client area as it is shown now.
+    void addPage();
+    void end();
+
+private:
+    QWidget *m_window;
+    i18n::Lang m_lang;
+    std::unique_ptr<PrintJob> m_job;
+};
+
+// Prints the window's client area as a run of one page.
 void printWindow(QWidget *window, i18n::Lang lang);
 
 // The message after a save into `path`.

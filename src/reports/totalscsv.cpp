@@ -38,14 +38,15 @@ bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth,
     namespace tx = i18n::report;
     QByteArray buffer("\xEF\xBB\xBF");
     QStringList header;
-    for (const i18n::Text *t : {&tx::kSerial, &tx::kName, &tx::kRevenues, &tx::kDeductions, &tx::kPaid, &tx::kTax})
+    for (const i18n::Text *t :
+         {&tx::kSerial, &tx::kEmpNum, &tx::kName, &tx::kRevenues, &tx::kDeductions, &tx::kPaid, &tx::kTax})
         header << t->in(lang).trimmed();
     buffer += csvLine(header);
 
     long long serial = 0;
     bool written = true;
     db::readAllTotals(c, fromMonth, toMonth, year, [&](const db::TotalsLine &l) {
-        buffer += csvLine({QString::number(++serial), l.name, l.revenues, l.deductions, l.paid, l.tax});
+        buffer += csvLine({QString::number(++serial), l.employee, l.name, l.revenues, l.deductions, l.paid, l.tax});
         if (buffer.size() > (1 << 16)) {
             written = out.write(buffer) == buffer.size();
             buffer.clear();

@@ -2,7 +2,8 @@
 // The totals report of a range of months as a CSV file for spreadsheet
 // programs: UTF-8 with a byte-order mark (so the Arabic names show), a header
 // line of the report's column captions in the language, then one line per
-// employee with the report's columns and figures in full.
+// employee with the report's columns and figures in full, the employee
+// number beside the serial as the second column.
 
 #include "i18n/texts.h"
 

@@ -320,11 +320,16 @@ void TotalsReport::Fill_Report()
     m_savePdf->setEnabled(true);
     m_saveCsv->setEnabled(true);
     const QString title = tx::kQuestionTitle.in(m_lang);
-    runPages([this, &title](bool last) {
-        const ui::MessageBox::Answer a =
-            ui::MessageBox::question(this, (last ? tx::kLastPageQuestion : tx::kPrintPageQuestion).in(m_lang), title);
-        if (a == ui::MessageBox::Yes)
-            printPage();
+    // The pages answered Yes make one print job.
+    PrintRun printing(this, m_lang);
+    runPages([this, &title, &printing](bool last) {
+        // Enter never prints: No is the default.
+        const ui::MessageBox::Answer a = ui::MessageBox::question(
+            this, (last ? tx::kLastPageQuestion : tx::kPrintPageQuestion).in(m_lang), title, ui::MessageBox::No);
+        if (a == ui::MessageBox::Yes) {
+            stampPrintDate();
+            printing.addPage();
+        }
         if (last) {
             if (a == ui::MessageBox::Yes)
                 clear_form();
@@ -332,12 +337,7 @@ void TotalsReport::Fill_Report()
         }
         return a != ui::MessageBox::Cancel;
     });
-}
-
-void TotalsReport::printPage()
-{
-    stampPrintDate();
-    printWindow(this, m_lang);
+    printing.end();
 }
 
 QString TotalsReport::suggestedName(const char *extension) const

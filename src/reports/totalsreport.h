@@ -1,7 +1,8 @@
 #pragma once
 // The totals report: for a range of months of one year, one line per
 // employee with his revenues, deductions, amounts actually paid and tax,
-// fifteen lines a page, each page offered for printing. Started by leaving
+// fifteen lines a page, each page offered for printing; the pages printed in
+// one run make one print job. Started by leaving
 // the year field; the page and last-page questions are asked in Arabic in
 // both windows.
 
@@ -42,8 +43,6 @@ public:
     void Fill_Report();
     void clear_form();
 
-    // Prints the page on the screen through the program's printer.
-    void printPage();
     // Every page of the last report started, into one PDF file the clerk
     // chooses; the page on the screen stays.
     void saveAsPdf();

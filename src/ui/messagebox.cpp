@@ -80,13 +80,17 @@ void MessageBox::information(QWidget *parent, const QString &text)
     build(parent, text)->exec();
 }
 
-MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, const QString &title)
+MessageBox::Answer MessageBox::question(QWidget *parent, const QString &text, const QString &title, Answer byDefault)
 {
     if (recorder().on) {
         recorder().texts << text;
         return recorder().next;
     }
-    switch (build(parent, text, Kind::Question, title)->exec()) {
+    const std::unique_ptr<QMessageBox> box = build(parent, text, Kind::Question, title);
+    box->setDefaultButton(byDefault == No       ? QMessageBox::No
+                          : byDefault == Cancel ? QMessageBox::Cancel
+                                                : QMessageBox::Yes);
+    switch (box->exec()) {
     case QMessageBox::Yes:
         return Yes;
     case QMessageBox::No:

@@ -23,8 +23,9 @@ public:
     // A message with a single OK button.
     static void information(QWidget *parent, const QString &text);
     // A question with Yes, No and Cancel; the title is the window's unless
-    // one is given.
-    static Answer question(QWidget *parent, const QString &text, const QString &title = QString());
+    // one is given. Enter gives `byDefault` (Yes, No or Cancel).
+    static Answer question(QWidget *parent, const QString &text, const QString &title = QString(),
+                           Answer byDefault = Yes);
 
     // A question with Yes and No, No the default button: true on Yes. For a
     // command that cannot be undone.

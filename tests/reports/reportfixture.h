@@ -9,9 +9,11 @@
 #include "reports/printer.h"
 #include "support/clerk.h"
 #include "support/testdb.h"
+#include "ui/labelbutton.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace reporttest {
@@ -160,6 +163,50 @@ inline QString pdfInfo(const QString &path, const QString &field)
         if (line.startsWith(field + QLatin1Char(':')))
             return line.mid(field.size() + 1).trimmed();
     return QString();
+}
+
+// The words of the window's commands (its label buttons) that the text of a
+// page holds as words: none on a printed or saved page.
+inline QStringList commandWordsOn(const QWidget *report, const QString &pageText)
+{
+    QStringList found;
+    for (const auto *command : report->findChildren<ui::LabelButton *>())
+        for (const QString &word : command->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QRegularExpression whole(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word)),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+            if (pageText.contains(whole))
+                found << word;
+        }
+    return found;
+}
+
+// The pixels of the first page of a PDF, drawn by pdftoppm, in the selection
+// highlight of the field's palette.
+inline int highlightPixels(const QString &pdf, const QWidget *field)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-singlefile"), pdf,
+                       prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    if (page.isNull())
+        return -1;
+    QList<QColor> highlights;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        highlights << field->palette().color(g, QPalette::Highlight);
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 16 && std::abs(a.green() - b.green()) < 16 && std::abs(a.blue() - b.blue()) < 16;
+    };
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            for (const QColor &h : highlights)
+                if (near(page.pixelColor(x, y), h)) {
+                    ++count;
+                    break;
+                }
+    return count;
 }
 
 // Width and height of the first page in points, from pdfinfo's page size.

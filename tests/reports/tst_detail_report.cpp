@@ -1,13 +1,15 @@
 // The detail report window on the main window and real database files: the
 // field checks (in Arabic in both windows), one employee's month with the
 // basic salary, the items of the language, the other figures and the Arabic
-// extra general-exemption line, a month longer than the table, printing and
-// saving as PDF.
+// extra general-exemption line, its revenue total as the totals report has
+// it, a month longer than the table, printing and saving as PDF.
 
 #include "reportfixture.h"
 
+#include "data/formats.h"
 #include "reports/detailreport.h"
 #include "reports/savefile.h"
+#include "reports/totalsreport.h"
 #include "ui/clock.h"
 
 #include <QFile>
@@ -43,10 +45,10 @@ QList<QStringList> column(const ReportWindow &w, const char *name, const char *a
     return shown;
 }
 
-// Employee 00007 with April's items and, unless `withMonth` is false, his
-// monthly record: revenue total 1700.5, deductions 593.33 (333.33 more than
-// the items), tax not computed.
-void addAprilOf7(const ReportWindow &w, bool withMonth = true)
+// Employee 00007 with April's items (deductions 260) and, unless
+// `withMonth` is false, his monthly record: revenue total 1700.5, deductions
+// `deductions` (by default 333.33 more than the items), tax not computed.
+void addAprilOf7(const ReportWindow &w, bool withMonth = true, double deductions = 593.33)
 {
     w.addEmployee(QStringLiteral("00007"), QStringLiteral("Ali Hassan"), 1500);
     w.addItem(db::TypeKind::Revenue, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("00"),
@@ -58,7 +60,7 @@ void addAprilOf7(const ReportWindow &w, bool withMonth = true)
     w.addItem(db::TypeKind::Deduction, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("03"),
               QStringLiteral("50.00"));
     if (withMonth)
-        w.addMonth({QStringLiteral("00007"), QStringLiteral("04"), 1500, 593.33, 100, QVariant(), 1700.5, 416.66, 0,
+        w.addMonth({QStringLiteral("00007"), QStringLiteral("04"), 1500, deductions, 100, QVariant(), 1700.5, 416.66, 0,
                     12.5});
 }
 
@@ -70,8 +72,10 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
-    void employeeMonth_data() { langRows(); }
+    void employeeMonth_data();
     void employeeMonth();
+    void agreesWithTheTotalsReport_data();
+    void agreesWithTheTotalsReport();
     void withoutMonthlyRecord_data() { langRows(); }
     void withoutMonthlyRecord();
     void longMonthShownWhole_data() { langRows(); }
@@ -93,34 +97,49 @@ void TstDetailReport::init()
     MessageBox::clearShown();
 }
 
+void TstDetailReport::employeeMonth_data()
+{
+    // The Arabic window shows the part of the deduction total that no item
+    // explains as an extra general-exemption line, and no line when the
+    // items explain all of it.
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<double>("deductions");
+    QTest::addColumn<QString>("extraLine"); // empty: none
+    QTest::newRow("ar") << Lang::Arabic << 593.33 << "333.33";
+    QTest::newRow("en") << Lang::English << 593.33 << "";
+    QTest::newRow("ar deductions as their items") << Lang::Arabic << 260.0 << "";
+    QTest::newRow("ar deductions below their items") << Lang::Arabic << 200.0 << "";
+}
+
 void TstDetailReport::employeeMonth()
 {
     QFETCH(Lang, lang);
+    QFETCH(double, deductions);
+    QFETCH(QString, extraLine);
     const bool ar = lang == Lang::Arabic;
     ReportWindow w(lang, "lbl_detail_report");
     QVERIFY(w.ok);
     QCOMPARE(w.report->objectName(), ar ? QStringLiteral("frm_report_details") : QStringLiteral("frm_Report_details_eng"));
-    addAprilOf7(w);
+    addAprilOf7(w, true, deductions);
     load(w, QStringLiteral("7"));
     QVERIFY(MessageBox::shown().isEmpty());
     QCOMPARE(w.text(QStringLiteral("txt_emp_num")), QStringLiteral("00007"));
     QCOMPARE(w.text(QStringLiteral("txt_emp_name")), QStringLiteral("Ali Hassan"));
 
-    // The Arabic window leaves the basic pay "00" out: the basic salary
-    // stands in its place.
+    // The basic pay "00" is left out: the basic salary stands in its place.
     const QList<QStringList> revenues =
         ar ? QList<QStringList>{{"0", u("المرتب الاساسى"), "1500"}, {"1", u("حوافز"), "200.5"}}
-           : QList<QStringList>{{"0", "basic salary", "1500"}, {"1", "Basic pay", "1500"}, {"2", "Incentives", "200.5"}};
+           : QList<QStringList>{{"0", "basic salary", "1500"}, {"1", "Incentives", "200.5"}};
     QCOMPARE(column(w, "lbl_erad_name", "lbl_erad_amt"), revenues);
-    QList<QStringList> deductions =
+    QList<QStringList> deductionLines =
         ar ? QList<QStringList>{{"0", u("تأمينات على الأجر الأساسى"), "210"}, {"1", u("اشتراكات صناديق المعاشات"), "50"}}
            : QList<QStringList>{{"0", "Insurance on basic pay", "210"}, {"1", "Pension fund subscriptions", "50"}};
-    if (ar)
-        deductions << QStringList{"2", u("الاعفاء العام"), "333.33"};
-    QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt"), deductions);
+    if (!extraLine.isEmpty())
+        deductionLines << QStringList{"2", u("الاعفاء العام"), extraLine};
+    QCOMPARE(column(w, "lbl_Deduction_name", "lbl_Deduction_amt"), deductionLines);
 
-    QCOMPARE(w.text(QStringLiteral("lbl_erad_total")), QStringLiteral("3200.5"));
-    QCOMPARE(w.text(QStringLiteral("lbl_deduction_total")), QStringLiteral("593.33"));
+    QCOMPARE(w.text(QStringLiteral("lbl_erad_total")), QStringLiteral("1700.5"));
+    QCOMPARE(w.text(QStringLiteral("lbl_deduction_total")), fmt::plainDecimal(deductions));
     QCOMPARE(w.text(QStringLiteral("lbl_tax")), QStringLiteral("0.00"));
     QStringList others;
     for (const char *name : {"lbl_actual_payed", "lbl_e3faa_3am", "lbl_profit_share", "lbl_exempt"})
@@ -131,6 +150,51 @@ void TstDetailReport::employeeMonth()
                                     : QStringList{"Actual Paid for special boxes", "100", "general exemption", "416.66",
                                                   "profit quota", "0"};
     QCOMPARE(others, expected);
+}
+
+void TstDetailReport::agreesWithTheTotalsReport_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QVariant>("masterBasic");
+    QTest::addColumn<QVariant>("monthBasic");
+    QTest::addColumn<QString>("basicLine");
+    QTest::addColumn<QString>("total");
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        row(lang, "the master's basic salary") << lang << QVariant(1000) << QVariant(1000) << "1000" << "1100";
+        row(lang, "the month's own basic salary") << lang << QVariant(9999) << QVariant(1000) << "1000" << "1100";
+        row(lang, "the month stores no basic salary") << lang << QVariant(1000) << QVariant() << "00.00" << "100";
+    }
+}
+
+// One month of basic pay "00" 900 and special raises "05" 100: the revenue
+// total is the sum of the lines shown, as the totals report of the month has
+// it.
+void TstDetailReport::agreesWithTheTotalsReport()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QVariant, masterBasic);
+    QFETCH(QVariant, monthBasic);
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    w.addEmployee(QStringLiteral("00005"), QStringLiteral("One Month"), masterBasic);
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00005"), QStringLiteral("04"), QStringLiteral("00"),
+              QStringLiteral("900.00"));
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00005"), QStringLiteral("04"), QStringLiteral("05"),
+              QStringLiteral("100.00"));
+    w.addMonth({QStringLiteral("00005"), QStringLiteral("04"), monthBasic, 0, 0, 0, 1000});
+    load(w, QStringLiteral("5"));
+    QTEST(w.text(cell("lbl_erad_amt", 0)), "basicLine");
+    QCOMPARE(column(w, "lbl_erad_name", "lbl_erad_amt").size(), 2);
+    QTEST(w.text(QStringLiteral("lbl_erad_total")), "total");
+
+    MessageBox::setNextAnswer(MessageBox::No);
+    w.main->openTotalsReport(4, 4, 2008);
+    reports::TotalsReport *totals = w.main->totalsReport();
+    QVERIFY(totals);
+    QTRY_COMPARE(w.focused(), totals->findChild<QWidget *>(QStringLiteral("txt_year_from")));
+    w.leave();
+    QCOMPARE(totals->cell(0, 1)->text(), QStringLiteral("One Month"));
+    QTEST(totals->cell(0, 2)->text(), "total");
 }
 
 void TstDetailReport::withoutMonthlyRecord()
@@ -220,6 +284,12 @@ void TstDetailReport::printAndSaveAsPdf()
     QVERIFY(w.ok);
     addAprilOf7(w);
     load(w, QStringLiteral("7"));
+    // The number chosen again, as by the clerk's mouse: selected, with the
+    // text cursor.
+    auto *number = w.get<QLineEdit>(QStringLiteral("txt_emp_num"));
+    number->setFocus(Qt::MouseFocusReason);
+    number->selectAll();
+    QVERIFY(number->hasFocus() && number->hasSelectedText());
 
     const QString printed = w.pdfPath(QStringLiteral("printed.pdf"));
     reports::setPrinter(std::make_unique<reports::PdfPrinter>(printed));
@@ -236,9 +306,14 @@ void TstDetailReport::printAndSaveAsPdf()
     for (const QString &path : {printed, saved}) {
         QCOMPARE(pdfInfo(path, QStringLiteral("Pages")), QStringLiteral("1"));
         const QString text = pdfText(path);
-        for (const QString &shown : {QStringLiteral("Ali Hassan"), QStringLiteral("3200.5"), QStringLiteral("593.33")})
+        for (const QString &shown : {QStringLiteral("Ali Hassan"), QStringLiteral("1700.5"), QStringLiteral("593.33")})
             QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in ") + path));
+        // The page holds no command of the window, no selection highlight.
+        QCOMPARE(commandWordsOn(w.report, text), QStringList());
+        QCOMPARE(highlightPixels(path, number), 0);
     }
+    QCOMPARE(number->selectedText(), QStringLiteral("00007"));
+    QVERIFY(w.shown(QStringLiteral("Label2")) && w.shown(QStringLiteral("cmd_save_pdf")));
 }
 
 QTEST_MAIN(TstDetailReport)

@@ -59,6 +59,10 @@ void TstTotalsCli::initTestCase()
         for (const QVariant &n : numbers)
             db::insertMonth(c, {n, QString::fromLatin1(m), "2008", "0", 1000, 400.25, 10, 0, 0, 416.66, 33.3, 1000});
     db::insertItem(c, db::TypeKind::Revenue, db::monthKey("1", "2", "2008"), "03", "250.00");
+    // February on record, March's item without a monthly record: not added.
+    db::insertEmployee(c, {"00004", "Four", "1", "1", "14", "11", 900, "0", "00"});
+    db::insertMonth(c, {"00004", "02", "2008", "0", 1000, 400.25, 10, 0, 0, 416.66, 33.3, 1000});
+    db::insertItem(c, db::TypeKind::Revenue, db::monthKey("4", "3", "2008"), "03", "500.00");
     c.close();
 }
 
@@ -75,10 +79,12 @@ void TstTotalsCli::printsTheReportAsCsv()
     QVERIFY(reports::writeTotalsCsv(expected, c, "02", "03", "2008", i18n::Lang::English));
     c.close();
     QCOMPARE(r.out, expected.data());
-    QCOMPARE(r.out, QByteArray("\xEF\xBB\xBFS,Name,Total Revenues,Total Deductions,Actual Paid,Tax\r\n"
-                               "1,\"Name, 00001\",2250,800.5,20,66.6\r\n"
-                               "2,\"Name, 00002\",2000,800.5,20,66.6\r\n"
-                               "3,\"Name, 00003\",2000,800.5,20,66.6\r\n"));
+    QCOMPARE(r.out,
+             QByteArray("\xEF\xBB\xBFS,Employee number,Name,Total Revenues,Total Deductions,Actual Paid,Tax\r\n"
+                        "1,00001,\"Name, 00001\",2250,800.5,20,66.6\r\n"
+                        "2,00002,\"Name, 00002\",2000,800.5,20,66.6\r\n"
+                        "3,00003,\"Name, 00003\",2000,800.5,20,66.6\r\n"
+                        "4,00004,Four,1000,400.25,10,33.3\r\n"));
 }
 
 void TstTotalsCli::refusals_data()

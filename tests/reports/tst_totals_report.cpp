@@ -11,7 +11,11 @@
 #include "ui/clock.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QTimer>
 
 using namespace reporttest;
 using ui::MessageBox;
@@ -101,6 +105,8 @@ private Q_SLOTS:
 
     void pagesAndQuestions_data();
     void pagesAndQuestions();
+    void enterOnAPageQuestionPrintsNothing_data() { langRows(); }
+    void enterOnAPageQuestionPrintsNothing();
     void lineFigures_data() { langRows(); }
     void lineFigures();
     void rangeChecksOnLeavingTheYear_data();
@@ -110,6 +116,8 @@ private Q_SLOTS:
     void arabicEnterInAnEmptyDayStays();
     void printedPageIsALandscapePdfWithTheNames_data() { langRows(); }
     void printedPageIsALandscapePdfWithTheNames();
+    void withoutAPrinterOneRunMakesOnePdf_data() { langRows(); }
+    void withoutAPrinterOneRunMakesOnePdf();
     void saveAsPdfWritesEveryPage_data() { langRows(); }
     void saveAsPdfWritesEveryPage();
     void csvEqualsTheReportLines_data() { langRows(); }
@@ -130,6 +138,7 @@ void TstTotalsReport::initTestCase()
 
 void TstTotalsReport::init()
 {
+    MessageBox::setRecording(true);
     MessageBox::clearShown();
     MessageBox::setNextAnswer(MessageBox::No);
     reports::setPrinter(std::make_unique<reports::PdfPrinter>(m_out.filePath(QStringLiteral("printed.pdf"))));
@@ -181,6 +190,32 @@ void TstTotalsReport::pagesAndQuestions()
     QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("printed.pdf"))));
 }
 
+// The questions shown as boxes, each answered by the clerk's Enter.
+void TstTotalsReport::enterOnAPageQuestionPrintsNothing()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 16);
+    QStringList asked;
+    QTimer enter;
+    connect(&enter, &QTimer::timeout, this, [&asked] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        }
+    });
+    enter.start(20);
+    MessageBox::setRecording(false);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    MessageBox::setRecording(true);
+    enter.stop();
+    QCOMPARE(asked, (QStringList{kPage, kLastPage}));
+    QVERIFY(!QFile::exists(m_out.filePath(QStringLiteral("printed.pdf"))));
+    QCOMPARE(w.text(QStringLiteral("lbl_page_num1")), QStringLiteral("0002"));
+}
+
 void TstTotalsReport::lineFigures()
 {
     QFETCH(Lang, lang);
@@ -199,9 +234,12 @@ void TstTotalsReport::lineFigures()
               QStringLiteral("200.00"));
     w.addItem(db::TypeKind::Revenue, QStringLiteral("00003"), QStringLiteral("04"), QStringLiteral("04"),
               QStringLiteral("50.50"));
-    // No revenue items: his basic salary is his revenue.
+    // No revenue items of a month on record: his basic salary is his
+    // revenue. January's item has no monthly record beside it and stays out.
     w.addEmployee(QStringLiteral("00001"), QStringLiteral("No Items"), 2000);
     w.addMonth({QStringLiteral("00001"), QStringLiteral("02"), 2000});
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00001"), QStringLiteral("01"), QStringLiteral("03"),
+              QStringLiteral("75.00"));
     // Another year only: not on the report.
     w.addEmployee(QStringLiteral("00002"), QStringLiteral("Other Year"), 100);
     Month other{QStringLiteral("00002"), QStringLiteral("02"), 100, 1, 1, 1};
@@ -362,9 +400,36 @@ void TstTotalsReport::printedPageIsALandscapePdfWithTheNames()
     for (const QString &shown : {QStringLiteral("Ahmed Salem"), u("منى فتحى"), QStringLiteral("1234.5"),
                                  QStringLiteral("0001"), today})
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in: ") + text));
+    QCOMPARE(commandWordsOn(w.report, text), QStringList());
     // Yes on the last page clears it once printed; the print date stays.
     QCOMPARE(w.text(cellName("lbl_Name", 0)), QString());
     QCOMPARE(w.text(QStringLiteral("lbl_print_date")), today);
+}
+
+void TstTotalsReport::withoutAPrinterOneRunMakesOnePdf()
+{
+    QFETCH(Lang, lang);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 16);
+    const QDir folder(w.pdfPath(QStringLiteral("printed")));
+    reports::setPrinter(std::make_unique<reports::DefaultPrinter>(folder.path()));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+
+    // Both pages in one file, named once at the end, whole and left to right.
+    const QStringList files = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString pdf = folder.filePath(files[0]);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    const QString text = pdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("Employee 01")) && text.contains(QStringLiteral("Employee 16")));
+    QCOMPARE(MessageBox::shown().size(), 3);
+    QCOMPARE(MessageBox::shown().mid(0, 2), (QStringList{kPage, kLastPage}));
+    QVERIFY2(MessageBox::last().endsWith(QChar(0x2066) + pdf + QChar(0x2069)), qPrintable(MessageBox::last()));
 }
 
 void TstTotalsReport::saveAsPdfWritesEveryPage()
@@ -379,6 +444,12 @@ void TstTotalsReport::saveAsPdfWritesEveryPage()
                   QStringLiteral("2008")});
     const QStringList firstLine = line(w, 0);
 
+    // The year chosen again, as by the clerk's mouse.
+    auto *year = w.get<QLineEdit>(QStringLiteral("txt_year_from"));
+    year->setFocus(Qt::MouseFocusReason);
+    year->selectAll();
+    QVERIFY(year->hasFocus() && year->hasSelectedText());
+
     const QString path = w.pdfPath(QStringLiteral("totals.pdf"));
     reports::answerSaveFile(path);
     MessageBox::clearShown();
@@ -392,6 +463,12 @@ void TstTotalsReport::saveAsPdfWritesEveryPage()
     QVERIFY(text.contains(QStringLiteral("Employee 01")));
     QVERIFY(text.contains(QStringLiteral("Employee 16")));
     QVERIFY(text.contains(QStringLiteral("0002")));
+    // The pages hold the heading, range, grid and page number: no command of
+    // the window, no selection highlight.
+    QCOMPARE(commandWordsOn(w.report, text), QStringList());
+    QCOMPARE(highlightPixels(path, year), 0);
+    QCOMPARE(year->selectedText(), QStringLiteral("2008"));
+    QVERIFY(w.shown(QStringLiteral("cmd_save_pdf")));
     // No question while saving; the page on the screen stays.
     QCOMPARE(line(w, 0), firstLine);
     QCOMPARE(w.text(QStringLiteral("lbl_page_num1")), QStringLiteral("0001"));
@@ -424,16 +501,26 @@ void TstTotalsReport::csvEqualsTheReportLines()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
     QCOMPARE(rows.size(), 16);
-    const QStringList header = lang == Lang::Arabic
-                                   ? QStringList{u("م"), u("الاسم"), u("اجمالى الايرادات"), u("اجمالى الاعفاءات"),
-                                                 u("ما تم سداده للتأمين فعليا"), u("الضريبة")}
-                                   : QStringList{"S", "Name", "Total Revenues", "Total Deductions", "Actual Paid", "Tax"};
+    // The report's columns with the employee number second.
+    const QStringList header =
+        lang == Lang::Arabic ? QStringList{u("م"), u("رقم الموظف"), u("الاسم"), u("اجمالى الايرادات"),
+                                           u("اجمالى الاعفاءات"), u("ما تم سداده للتأمين فعليا"), u("الضريبة")}
+                             : QStringList{"S", "Employee number", "Name", "Total Revenues", "Total Deductions",
+                                           "Actual Paid", "Tax"};
     QCOMPARE(rows[0], header);
-    for (int i = 0; i < 15; ++i)
-        QCOMPARE(rows[i + 1], line(w, i));
+    QStringList numbers;
+    for (int i = 1; i <= 13; ++i)
+        numbers << fmt::fiveDigits(i);
+    numbers << QStringLiteral("00050") << QStringLiteral("00060");
+    for (int i = 0; i < 15; ++i) {
+        QStringList shown = line(w, i);
+        shown.insert(1, numbers[i]);
+        QCOMPARE(rows[i + 1], shown);
+    }
     // Figures add up in whole cents: twelve months of 416.66 are 4999.92.
-    QCOMPARE(rows[14], (QStringList{"14", u("على, \"الكبير\""), "416.66", "0.00", "0.1", "0.33"}));
-    QCOMPARE(rows[15], (QStringList{"15", u("منى"), "4999.92", "0.01", "3", "4"}));
+    QCOMPARE(rows[14], (QStringList{"14", "00050", u("على, \"الكبير\""), "416.66", "0.00", "0.1", "0.33"}));
+    QCOMPARE(rows[15], (QStringList{"15", "00060", u("منى"), "4999.92", "0.01", "3", "4"}));
+
 
     // Editing the range waits for the next start before saving again.
     w.type(QStringLiteral("txt_month_to"), QStringLiteral("3"));
