@@ -9,6 +9,9 @@
 //       in English, the employee number beside the serial
 //   varneth-cli check DATABASE
 //       the engine's full integrity check of the file: 0 sound, 1 damaged
+//   varneth-cli laws
+//       the versions of the salary tax law the program applies, a line each,
+//       oldest first
 //   varneth-cli restore BACKUP DATABASE
 //       puts a sound backup in place of the database file; the replaced file
 //       is kept as a backup first. Refused (1) while the program has the file
@@ -24,6 +27,7 @@
 #include "data/safekeeping.h"
 #include "reports/totalscsv.h"
 #include "tax/batch.h"
+#include "tax/laws.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -215,6 +219,14 @@ int restore(const QStringList &args)
     }
 }
 
+int laws(const QStringList &)
+{
+    for (const tax::LawVersion &v : tax::lawVersions())
+        out() << tax::lawLine(v) << '\n';
+    out().flush();
+    return out().status() == QTextStream::Ok ? Done : DatabaseFailed;
+}
+
 struct Command {
     const char *name;
     const char *arguments;
@@ -227,13 +239,14 @@ const Command kCommands[] = {
     {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, totals},
     {"check", "DATABASE", 1, check},
     {"restore", "BACKUP DATABASE", 2, restore},
+    {"laws", "", 0, laws},
 };
 
 QString usage()
 {
     QStringList forms;
     for (const Command &c : kCommands)
-        forms << QStringLiteral("varneth-cli %1 %2").arg(QLatin1String(c.name), QLatin1String(c.arguments));
+        forms << QStringLiteral("varneth-cli %1 %2").arg(QLatin1String(c.name), QLatin1String(c.arguments)).trimmed();
     return QStringLiteral("usage: ") + forms.join(QStringLiteral(" | "));
 }
 

@@ -1,0 +1,205 @@
+// The versions of the salary tax law by date: which version a month takes,
+// and the annual method of the later versions against published worked
+// examples and the bounds of every band, tier and cut.
+
+#include "support/cli.h"
+#include "tax/laws.h"
+
+#include <QString>
+#include <QTest>
+
+class TstLaws : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void versionOfAMonth_data();
+    void versionOfAMonth();
+    void workedExamples2018_data();
+    void workedExamples2018();
+    void annualTax_data();
+    void annualTax();
+    void annualTaxable_data();
+    void annualTaxable();
+    void versionsInOrder();
+    void printedByTheCommandLine();
+};
+
+namespace {
+
+const tax::LawVersion &law(const char *name)
+{
+    for (const tax::LawVersion &v : tax::lawVersions())
+        if (QLatin1String(v.law) == QLatin1String(name))
+            return v;
+    qFatal("no version %s", name);
+}
+
+} // namespace
+
+void TstLaws::versionOfAMonth_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("law");
+    // A month on each side of every change.
+    const struct {
+        int year, month;
+        const char *law;
+    } rows[] = {
+        {2005, 1, "91/2005"},  {2008, 4, "91/2005"},  {2013, 5, "91/2005"},           {2013, 6, "11/2013"},
+        {2015, 7, "11/2013"},  {2015, 8, "decree-law 96/2015"}, {2017, 6, "decree-law 96/2015"},
+        {2017, 7, "82/2017"},  {2018, 6, "82/2017"},  {2018, 7, "97/2018"},           {2020, 6, "97/2018"},
+        {2020, 7, "26/2020"},  {2023, 6, "26/2020"},  {2023, 7, "30/2023"},           {2023, 10, "30/2023"},
+        {2023, 11, "175/2023"}, {2024, 2, "175/2023"}, {2024, 3, "7/2024"},           {2026, 12, "7/2024"},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%d-%02d", r.year, r.month) << r.year << r.month << QString::fromLatin1(r.law);
+}
+
+void TstLaws::versionOfAMonth()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QString, law);
+    QCOMPARE(QString::fromLatin1(tax::lawFor(year, month).law), law);
+}
+
+// Monthly tax on a monthly salary under Law 97/2018, as published by Youm7 on
+// 8 May 2020 ("من غير ما تحسب اعرف الضريبة على دخلك بعد الإعفاءات", the "old"
+// column); each reproduces as 12 x salary - 7,000, the 2018 bands and the cut
+// of the highest band reached (docs/law-sources.md, worked example 1).
+void TstLaws::workedExamples2018_data()
+{
+    QTest::addColumn<double>("salary");
+    QTest::addColumn<double>("tax");
+    const double rows[][2] = {{2000, 11.25},    {2500, 18.75},    {3100, 102.21},   {3500, 135.21},
+                              {4000, 176.46},   {5000, 466.35},   {6000, 651.35},   {7000, 836.35},
+                              {8000, 1021.35},  {9000, 1206.35},  {10000, 1391.35}, {15000, 2316.35},
+                              {20000, 3572.92}, {30000, 5822.92}};
+    for (const auto &r : rows)
+        QTest::addRow("%.0f", r[0]) << r[0] << r[1];
+}
+
+void TstLaws::workedExamples2018()
+{
+    QFETCH(double, salary);
+    QFETCH(double, tax);
+    QCOMPARE(tax::monthlyTax(tax::lawFor(2019, 1), salary), tax);
+}
+
+// The year's tax at the bounds of the bands, tiers and cuts, worked by hand
+// from each version's published table.
+void TstLaws::annualTax_data()
+{
+    QTest::addColumn<QString>("law");
+    QTest::addColumn<double>("taxable");
+    QTest::addColumn<double>("tax");
+    const struct {
+        const char *law;
+        double taxable, tax;
+    } rows[] = {
+        // 2013: 10 % to 30,000, 15 % to 45,000, 20 % to 250,000, 25 % above.
+        {"11/2013", 5000, 0},
+        {"11/2013", 30000, 2500},
+        {"11/2013", 45000, 4750},
+        {"11/2013", 250000, 45750},
+        {"11/2013", 250010, 45752.5},
+        // 2015: the zero band to 6,500, 22.5 % above 200,000.
+        {"decree-law 96/2015", 6500, 0},
+        {"decree-law 96/2015", 200000, 2350 + 2250 + 31000},
+        {"decree-law 96/2015", 200010, 35600 + 2.25},
+        // 2017: the cut of the highest band reached: 80 %, 40 %, 5 %, none.
+        {"82/2017", 30000, 2280 * 0.2},
+        {"82/2017", 30010, (2280 + 1.5) * 0.6},
+        {"82/2017", 45010, (2280 + 2250 + 2) * 0.95},
+        {"82/2017", 200010, 2280 + 2250 + 31000 + 2.25},
+        // 2020: 2.5 % from 15,000; the tiers above 600,000 and 1,000,000.
+        {"26/2020", 15000, 0},
+        {"26/2020", 30000, 375},
+        {"26/2020", 600000, 375 + 1500 + 2250 + 28000 + 45000 + 50000},
+        {"26/2020", 600010, 750 + 1500 + 2250 + 28000 + 45000 + 50002.5},
+        {"26/2020", 700010, 4500 + 2250 + 28000 + 45000 + 75002.5},
+        {"26/2020", 1000010, 90000 + 150002.5},
+        // July 2023: 27.5 % above 1,200,000; from 900,000 to 1,200,000 the
+        // first 200,000 at 20 %, above it the first 1,200,000 at 25 %.
+        {"30/2023", 21000, 0},
+        {"30/2023", 900000, 9000 + 28000 + 45000 + 125000},
+        {"30/2023", 1200000, 40000 + 45000 + 200000},
+        {"30/2023", 1200010, 300000 + 2.75},
+        // November 2023: the zero band to 30,000, no 2.5 % band.
+        {"175/2023", 30000, 0},
+        {"175/2023", 45000, 1500},
+        {"175/2023", 600010, 4500 + 2250 + 28000 + 45000 + 50002.5},
+        // 2024: the zero band to 40,000; each tier at its threshold and just above.
+        {"7/2024", 40000, 0},
+        {"7/2024", 55000, 1500},
+        {"7/2024", 70000, 3750},
+        {"7/2024", 200000, 29750},
+        {"7/2024", 400000, 74750},
+        {"7/2024", 600000, 124750},
+        {"7/2024", 600010, 5500 + 2250 + 26000 + 45000 + 50002.5},
+        {"7/2024", 700010, 10500 + 26000 + 45000 + 75002.5},
+        {"7/2024", 800010, 40000 + 45000 + 100002.5},
+        {"7/2024", 900010, 90000 + 125002.5},
+        {"7/2024", 1200000, 90000 + 200000},
+        {"7/2024", 1200010, 300000 + 2.75},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%s %.0f", r.law, r.taxable) << QString::fromLatin1(r.law) << r.taxable << r.tax;
+}
+
+void TstLaws::annualTax()
+{
+    QFETCH(QString, law);
+    QFETCH(double, taxable);
+    QFETCH(double, tax);
+    QCOMPARE(std::round(tax::annualTax(::law(law.toLatin1().constData()), taxable) * 100) / 100, tax);
+}
+
+void TstLaws::annualTaxable_data()
+{
+    QTest::addColumn<double>("salary");
+    QTest::addColumn<double>("taxable");
+    // Under 7/2024: 12 x salary - 20,000, rounded down to a whole 10 pounds.
+    QTest::newRow("exact") << 5000.0 << 40000.0;
+    QTest::newRow("rounded down") << 5000.83 << 40000.0;
+    QTest::newRow("next ten") << 5000.84 << 40010.0;
+    QTest::newRow("below the exemption") << 1000.0 << 0.0;
+}
+
+void TstLaws::annualTaxable()
+{
+    QFETCH(double, salary);
+    QFETCH(double, taxable);
+    QCOMPARE(tax::annualTaxable(tax::lawFor(2025, 1), salary), taxable);
+}
+
+void TstLaws::versionsInOrder()
+{
+    // Each version starts after the one before, and only the first keeps the
+    // monthly method.
+    const auto versions = tax::lawVersions();
+    QCOMPARE(versions.front().method, tax::Method::Monthly2005);
+    for (size_t i = 1; i < versions.size(); ++i) {
+        QVERIFY(versions[i].fromYear * 12 + versions[i].fromMonth > versions[i - 1].fromYear * 12 + versions[i - 1].fromMonth);
+        QCOMPARE(versions[i].method, tax::Method::Annual);
+        QVERIFY(versions[i].bands.back().upTo == 0);
+    }
+}
+
+void TstLaws::printedByTheCommandLine()
+{
+    const cli::Run r = cli::run({QStringLiteral("laws")});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), qsizetype(tax::lawVersions().size()));
+    QCOMPARE(lines.front(), QStringLiteral("91/2005 from 2005-07 (gazette 2005-06-09), monthly method, personal exemption "
+                                           "4000; bands 0-5000: 0%; 5000-20000: 10%; 20000-40000: 15%; above 40000: 20%"));
+    QVERIFY2(lines.back().startsWith(QStringLiteral("7/2024 from 2024-03 (gazette 2024-02-22), annual method, personal "
+                                                    "exemption 20000; bands 0-40000: 0%; 40000-55000: 10%;")),
+             qPrintable(lines.back()));
+    QVERIFY(lines.back().endsWith(QStringLiteral("above 1200000 the first 1200000 at 25%")));
+    QVERIFY(lines[4].endsWith(QStringLiteral("tax cut 85% in the 10% band, 45% in the 15% band, 7.5% in the 20% band")));
+}
+
+QTEST_MAIN(TstLaws)
+#include "tst_laws.moc"
