@@ -45,23 +45,31 @@ QByteArray local(const QString &path)
     return QFile::encodeName(path);
 }
 
-// A short-lived connection of its own on a file, read-only, closed and
-// removed when it ends.
-class ReadOnly {
+// The logs the engine keeps beside a database file: the rollback journal,
+// the write-ahead log and its index.
+const QString kJournal = QStringLiteral("-journal");
+const QString kWal = QStringLiteral("-wal");
+const QString kWalIndex = QStringLiteral("-shm");
+
+// A short-lived connection of its own on a file (read-only unless told),
+// closed and removed when it ends.
+class Own {
 public:
-    explicit ReadOnly(const QString &path)
+    enum Access { ReadOnly, ReadWrite };
+    explicit Own(const QString &path, Access access = ReadOnly)
     {
         static QAtomicInt counter;
         m_name = QStringLiteral("varneth-safekeeping-%1").arg(counter.fetchAndAddRelaxed(1));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                           (access == ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         m_ok = db.open();
         m_error = db.lastError();
     }
-    ~ReadOnly() { QSqlDatabase::removeDatabase(m_name); }
-    ReadOnly(const ReadOnly &) = delete;
-    ReadOnly &operator=(const ReadOnly &) = delete;
+    ~Own() { QSqlDatabase::removeDatabase(m_name); }
+    Own(const Own &) = delete;
+    Own &operator=(const Own &) = delete;
 
     bool ok() const { return m_ok; }
     QSqlError error() const { return m_error; }
@@ -163,7 +171,8 @@ void removeOldBackups(const QString &database)
     const QStringList all = backups(database);
     for (qsizetype i = kBackupsKept; i < all.size(); ++i) {
         QFile::remove(all[i]);
-        QFile::remove(all[i] + QStringLiteral("-journal")); // kept with a replaced file
+        for (const QString &log : {kJournal, kWal}) // kept with a replaced file
+            QFile::remove(all[i] + log);
     }
 }
 
@@ -182,15 +191,54 @@ void copyFile(const QString &from, const QString &to)
     }
 }
 
-// A byte-for-byte copy of a file into its backups folder (the file may be
-// damaged, so the engine does not read it).
-QString keepCopy(const QString &database)
+// Removes a file; one that is not there is no error.
+void removeFile(const QString &path)
+{
+    if (::unlink(local(path).constData()) != 0 && errno != ENOENT)
+        throw systemError();
+}
+
+// The engine opens a copy that has its log beside it, reading and writing:
+// a rollback journal is rolled back, and at the close a write-ahead log is
+// folded into the file and removed. A log the engine cannot fold (the file is
+// damaged) stays beside the copy.
+void foldLog(const QString &copy)
+{
+    Own c(copy, Own::ReadWrite);
+    if (c.ok())
+        c.query().exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+// A copy of a file into its backups folder with the state its log beside it
+// gives it: the file's bytes and the log's are copied (the file may be
+// damaged, so the engine reads only the copy), the log then folded in or,
+// when it cannot be, kept beside the copy.
+QString keepCopy(const QString &database, const QString &file)
 {
     prepareFolder(database);
     const QString path = newBackupPath(database);
     const QString part = path + QStringLiteral(".part");
-    copyFile(database, part);
-    replaceFile(part, path);
+    try {
+        copyFile(file, part);
+        bool logged = false;
+        for (const QString &log : {kJournal, kWal}) {
+            if (QFileInfo::exists(file + log)) {
+                copyFile(file + log, part + log);
+                logged = true;
+            }
+        }
+        if (logged)
+            foldLog(part);
+        removeFile(part + kWalIndex);
+        replaceFile(part, path);
+        for (const QString &log : {kJournal, kWal})
+            if (QFileInfo::exists(part + log))
+                replaceFile(part + log, path + log);
+    } catch (...) {
+        for (const QString &log : {QString(), kJournal, kWal, kWalIndex})
+            QFile::remove(part + log);
+        throw;
+    }
     return path;
 }
 
@@ -226,7 +274,7 @@ QString writeBackup(const QString &database)
     const QString path = newBackupPath(database);
     const QString part = path + QStringLiteral(".part");
     try {
-        ReadOnly source(database);
+        Own source(database);
         if (!source.ok())
             throw Error(kEngine, engineText(source.error()));
         // A consistent copy of the committed state, taken under the engine's
@@ -251,7 +299,7 @@ Checkup checkFile(const QString &path, CheckDepth depth)
 {
     if (!QFileInfo(path).isFile())
         return {Health::NotDatabase, QString::fromLocal8Bit(std::strerror(ENOENT))};
-    ReadOnly c(path);
+    Own c(path);
     if (!c.ok())
         return {Health::NotDatabase, engineText(c.error())};
     QSqlQuery &q = c.query();
@@ -311,12 +359,13 @@ QString restoreBackup(const QString &backup, const QString &database)
     QString kept;
     try {
         if (lock >= 0) {
-            kept = keepCopy(database);
-            const QString journal = database + QStringLiteral("-journal");
-            if (QFileInfo::exists(journal))
-                replaceFile(journal, kept + QStringLiteral("-journal"));
+            kept = keepCopy(database, database);
             removeOldBackups(database);
         }
+        // The replaced file's logs are in the kept copy now; left here, the
+        // engine would play them into the restored file.
+        for (const QString &log : {kJournal, kWal, kWalIndex})
+            removeFile(database + log);
         replaceFile(incoming, database);
     } catch (...) {
         QFile::remove(incoming);

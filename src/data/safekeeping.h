@@ -46,9 +46,11 @@ Checkup checkFile(const QString &path, CheckDepth depth);
 int lockDatabaseFile(const QString &database);
 
 // Puts a backup in place of the database file. The file it replaces (when
-// there is one) is first kept as a backup of its own, byte for byte, and a
-// journal left beside it goes with it, so it cannot be played into the
-// restored file. Refused (Error) while the program has the file open. The
+// there is one) is first kept as a backup of its own with the state its log
+// gives it: a rollback journal or write-ahead log left beside it is folded
+// into the kept copy (or, when the engine cannot fold it, kept beside the
+// copy), and the restored file has no log beside it that the engine could
+// play into it. When that cannot be done nothing is restored. Refused (Error) while the program has the file open. The
 // backup itself must have been checked by the caller. Returns the path of the
 // kept copy, empty when there was no file to replace.
 QString restoreBackup(const QString &backup, const QString &database);

@@ -38,8 +38,23 @@ bool hasType(const QString &file, const QString &code)
     return found;
 }
 
-// What a file is made into before a check or a restore.
-enum class Made { Sound, Damaged, Text, Missing };
+// What a file is made into before a check or a restore. A crashed file is
+// the file and its log as a run left them when it stopped: under a rollback
+// journal in the middle of writing type 40 (pages of it already in the
+// file), under a write-ahead log with type 40 committed to the log only.
+enum class Made { Sound, Damaged, Text, Missing, Crashed, CrashedWal };
+
+const QStringList kLogs{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// The logs beside a database file.
+QStringList logsBeside(const QString &path)
+{
+    QStringList found;
+    for (const QString &log : kLogs)
+        if (QFileInfo::exists(path + log))
+            found << log;
+    return found;
+}
 
 void make(const QString &path, Made how)
 {
@@ -53,13 +68,37 @@ void make(const QString &path, Made how)
         return;
     }
     case Made::Sound:
-    case Made::Damaged:
+    case Made::Damaged: {
         // A real database in a folder of its own, copied into place.
         QTemporaryDir made;
         QVERIFY(QFile::copy(testdb::install(made.path()), path));
         if (how == Made::Damaged)
             QVERIFY(testfiles::damagePage(path, 3));
         return;
+    }
+    case Made::Crashed:
+    case Made::CrashedWal: {
+        QTemporaryDir made;
+        const QString source = testdb::install(made.path());
+        db::Connection c(QStringLiteral("crash"));
+        c.open(source);
+        if (how == Made::CrashedWal) {
+            c.query(QStringLiteral("PRAGMA journal_mode = WAL"));
+            addType(c, QStringLiteral("40"));
+        } else {
+            c.begin();
+            c.query(QStringLiteral("PRAGMA cache_size = 10")); // a long name spills into the file
+            c.execute(QStringLiteral("INSERT INTO eradat VALUES ('40', ?)"), {QString(200000, QLatin1Char('x'))});
+        }
+        // Copied while the run holds them, as a crash leaves them.
+        for (const QString &log : QStringList{QString()} + logsBeside(source))
+            QVERIFY(QFile::copy(source + log, path + log));
+        if (c.inTransaction())
+            c.rollback();
+        c.close();
+        QCOMPARE(logsBeside(path).isEmpty(), false);
+        return;
+    }
     }
 }
 
@@ -87,6 +126,7 @@ private Q_SLOTS:
     void cliCheck();
     void cliRestore_data();
     void cliRestore();
+    void restoreTakesTheJournalAlong_data();
     void restoreTakesTheJournalAlong();
 
 private:
@@ -390,22 +430,37 @@ void TstSafekeeping::cliRestore()
     QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{QStringLiteral("varneth.mdb")});
 }
 
-// A journal left beside the replaced file would be played into the restored
-// one at its next opening: it goes along with the kept copy.
+void TstSafekeeping::restoreTakesTheJournalAlong_data()
+{
+    QTest::addColumn<Made>("replaced");
+    QTest::addColumn<bool>("keptHas40"); // the replaced file's state with its log folded in
+    QTest::newRow("rollback journal") << Made::Crashed << false;
+    QTest::newRow("write-ahead log") << Made::CrashedWal << true;
+}
+
+// A log left beside the replaced file would be played into the restored one
+// at its next opening: it is folded into the kept copy, and the restored file
+// has none.
 void TstSafekeeping::restoreTakesTheJournalAlong()
 {
+    QFETCH(Made, replaced);
+    QFETCH(bool, keptHas40);
     const QString target = m_dir->filePath(QStringLiteral("target/varneth.mdb"));
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
-    make(target, Made::Sound);
-    QFile journal(target + QStringLiteral("-journal"));
-    QVERIFY(journal.open(QIODevice::WriteOnly));
-    journal.write("pages of an unfinished write");
-    journal.close();
+    make(target, replaced);
 
-    const QString kept = db::restoreBackup(m_file, target);
-    QVERIFY(!QFileInfo::exists(target + QStringLiteral("-journal")));
-    QVERIFY(QFileInfo::exists(kept + QStringLiteral("-journal")));
+    const cli::Run r = cli::run({QStringLiteral("restore"), m_file, target});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(logsBeside(target), QStringList());
     QCOMPARE(hash(target), hash(m_file));
+    QCOMPARE(db::checkFile(target, db::CheckDepth::Full).health, db::Health::Sound);
+    QVERIFY(!hasType(target, QStringLiteral("40")));
+
+    const QString kept = db::newestBackup(target);
+    QVERIFY2(r.out.contains(kept), qPrintable(r.out));
+    QCOMPARE(logsBeside(kept), QStringList());
+    QCOMPARE(db::checkFile(kept, db::CheckDepth::Full).health, db::Health::Sound);
+    QCOMPARE(hasType(kept, QStringLiteral("40")), keptHas40);
 }
 
 QTEST_GUILESS_MAIN(TstSafekeeping)
