@@ -338,7 +338,15 @@ int lockDatabaseFile(const QString &database)
 
 QString restoreBackup(const QString &backup, const QString &database)
 {
-    const int lock = lockDatabaseFile(database);
+    // A symbolic link stays as it is; the file it points to is restored (the
+    // engine keeps its logs beside that file too). The backups are those of
+    // the name the program is started with.
+    QFileInfo named(database);
+    for (int links = 0; links < 40 && named.isSymLink(); ++links)
+        named = QFileInfo(named.symLinkTarget());
+    const QString file = named.absoluteFilePath();
+
+    const int lock = lockDatabaseFile(file);
     if (lock < 0 && errno == EWOULDBLOCK)
         throw Error(kSystem, QStringLiteral("The program has the database file %1 open; end it first.").arg(database));
     if (lock < 0 && errno != ENOENT)
@@ -354,19 +362,19 @@ QString restoreBackup(const QString &backup, const QString &database)
         }
     } unlock{lock};
 
-    const QString incoming = database + QStringLiteral(".restoring");
+    const QString incoming = file + QStringLiteral(".restoring");
     copyFile(backup, incoming);
     QString kept;
     try {
         if (lock >= 0) {
-            kept = keepCopy(database, database);
+            kept = keepCopy(database, file);
             removeOldBackups(database);
         }
         // The replaced file's logs are in the kept copy now; left here, the
         // engine would play them into the restored file.
         for (const QString &log : {kJournal, kWal, kWalIndex})
-            removeFile(database + log);
-        replaceFile(incoming, database);
+            removeFile(file + log);
+        replaceFile(incoming, file);
     } catch (...) {
         QFile::remove(incoming);
         throw;

@@ -50,7 +50,8 @@ int lockDatabaseFile(const QString &database);
 // gives it: a rollback journal or write-ahead log left beside it is folded
 // into the kept copy (or, when the engine cannot fold it, kept beside the
 // copy), and the restored file has no log beside it that the engine could
-// play into it. When that cannot be done nothing is restored. Refused (Error) while the program has the file open. The
+// play into it. When that cannot be done nothing is restored.
+// Through a symbolic link, the file it points to is restored. Refused (Error) while the program has the file open. The
 // backup itself must have been checked by the caller. Returns the path of the
 // kept copy, empty when there was no file to replace.
 QString restoreBackup(const QString &backup, const QString &database);

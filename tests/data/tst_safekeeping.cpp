@@ -41,8 +41,9 @@ bool hasType(const QString &file, const QString &code)
 // What a file is made into before a check or a restore. A crashed file is
 // the file and its log as a run left them when it stopped: under a rollback
 // journal in the middle of writing type 40 (pages of it already in the
-// file), under a write-ahead log with type 40 committed to the log only.
-enum class Made { Sound, Damaged, Text, Missing, Crashed, CrashedWal };
+// file), under a write-ahead log with type 40 committed to the log only. A
+// linked file is a symbolic link to a sound file in a folder beside it.
+enum class Made { Sound, Damaged, Text, Missing, Crashed, CrashedWal, Linked };
 
 const QStringList kLogs{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
@@ -74,6 +75,13 @@ void make(const QString &path, Made how)
         QVERIFY(QFile::copy(testdb::install(made.path()), path));
         if (how == Made::Damaged)
             QVERIFY(testfiles::damagePage(path, 3));
+        return;
+    }
+    case Made::Linked: {
+        const QString real = QFileInfo(path).dir().filePath(QStringLiteral("real/payroll.mdb"));
+        QVERIFY(QDir().mkpath(QFileInfo(real).path()));
+        make(real, Made::Sound);
+        QVERIFY(QFile::link(real, path));
         return;
     }
     case Made::Crashed:
@@ -370,6 +378,7 @@ void TstSafekeeping::cliRestore_data()
     QTest::newRow("over a sound file") << Made::Sound << Made::Sound << false << 0;
     QTest::newRow("over a damaged file") << Made::Sound << Made::Damaged << false << 0;
     QTest::newRow("over a missing file") << Made::Sound << Made::Missing << false << 0;
+    QTest::newRow("through a symbolic link") << Made::Sound << Made::Linked << false << 0;
     QTest::newRow("while the program runs") << Made::Sound << Made::Sound << true << 1;
     QTest::newRow("damaged backup") << Made::Damaged << Made::Sound << false << 1;
     QTest::newRow("missing backup") << Made::Missing << Made::Sound << false << 2;
@@ -418,6 +427,7 @@ void TstSafekeeping::cliRestore()
         return;
     }
     QCOMPARE(hash(target), backupBefore);
+    QCOMPARE(QFileInfo(target).isSymLink(), database == Made::Linked); // the file it points to is restored
     QVERIFY(hasType(target, QStringLiteral("40")));
     const QStringList after = db::backups(target);
     if (database == Made::Missing) {
