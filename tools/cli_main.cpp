@@ -10,8 +10,9 @@
 //       the engine's full integrity check of the file: 0 sound, 1 damaged
 //   varneth-cli restore BACKUP DATABASE
 //       puts a sound backup in place of the database file; the replaced file
-//       is kept as a backup first. Refused (1) while the program has the file
-//       open or when the backup is damaged.
+//       is kept as a backup first (a damaged one under a name that says so).
+//       Refused (1) while the program has the file open or when the backup is
+//       damaged.
 //
 // Exit status: 0 done; 1 the database is busy, cannot be written or failed
 // during the run (the engine's first message on stderr), the file is damaged or
@@ -202,10 +203,12 @@ int restore(const QStringList &args)
     if (const int status = usable(backup))
         return status;
     try {
-        const QString kept = db::restoreBackup(backup, database);
+        const db::Kept kept = db::restoreBackup(backup, database);
         out() << "restored " << database << " from " << backup;
-        if (!kept.isEmpty())
-            out() << "; the file it replaced is kept as " << kept;
+        if (kept.damaged)
+            out() << "; the file it replaced is damaged and kept as " << kept.path;
+        else if (!kept.path.isEmpty())
+            out() << "; the file it replaced is kept as " << kept.path;
         out() << Qt::endl;
         return Done;
     } catch (const db::Error &e) {

@@ -22,21 +22,22 @@ QString shellWord(QString text)
 }
 
 // The engine's quick check of the file. A damaged file is refused in one
-// message, in both languages (none is chosen yet), naming its newest backup
-// and how to put it in place; nothing is written.
+// message, in both languages (none is chosen yet), naming its newest sound
+// backup and how to put it in place; nothing is written.
 bool refuseDamaged(const QString &programDir)
 {
     const QString path = Startup::databasePath(programDir);
     if (db::checkFile(path, db::CheckDepth::Quick).health != db::Health::Damaged)
         return false;
     namespace tx = i18n::safekeeping;
-    const QString backup = db::newestBackup(path);
+    const QString backup = db::newestSoundBackup(path);
+    const i18n::Text &none = db::backups(path).isEmpty() ? tx::kNoBackup : tx::kNoSoundBackup;
     const QString restore = QDir(programDir).filePath(QStringLiteral("varneth-cli")) + QStringLiteral(" restore ") +
                             shellWord(backup) + QLatin1Char(' ') + shellWord(path);
     QStringList parts;
     for (const i18n::Lang lang : {i18n::Lang::Arabic, i18n::Lang::English})
         parts << tx::kDamaged.in(lang).arg(path) + QLatin1Char('\n') +
-                     (backup.isEmpty() ? tx::kNoBackup.in(lang) : tx::kNewestBackup.in(lang).arg(backup, restore));
+                     (backup.isEmpty() ? none.in(lang) : tx::kNewestBackup.in(lang).arg(backup, restore));
     if (db::Connection::app().isOpen())
         db::Connection::app().close();
     ui::MessageBox::information(nullptr, parts.join(QStringLiteral("\n\n")));

@@ -198,38 +198,42 @@ void removeFile(const QString &path)
         throw systemError();
 }
 
-// The engine opens a copy that has its log beside it, reading and writing:
-// a rollback journal is rolled back, and at the close a write-ahead log is
-// folded into the file and removed. A log the engine cannot fold (the file is
-// damaged) stays beside the copy.
+// The engine opens a copy, reading and writing: a rollback journal beside it
+// is rolled back, a write-ahead log folded into the file and removed, and the
+// copy is left in rollback mode, as VACUUM INTO writes every backup, so that
+// reading it later leaves no log beside it. A log the engine cannot fold (the
+// file is damaged) stays beside the copy.
 void foldLog(const QString &copy)
 {
     Own c(copy, Own::ReadWrite);
     if (c.ok())
-        c.query().exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        c.query().exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
 }
 
 // A copy of a file into its backups folder with the state its log beside it
 // gives it: the file's bytes and the log's are copied (the file may be
 // damaged, so the engine reads only the copy), the log then folded in or,
-// when it cannot be, kept beside the copy.
-QString keepCopy(const QString &database, const QString &file)
+// when it cannot be, kept beside the copy. A copy that is not sound then is
+// named as damaged.
+Kept keepCopy(const QString &database, const QString &file)
 {
     prepareFolder(database);
-    const QString path = newBackupPath(database);
-    const QString part = path + QStringLiteral(".part");
+    const QString backup = newBackupPath(database);
+    const QString part = backup + QStringLiteral(".part");
+    Kept kept{backup};
+    QString &path = kept.path;
     try {
         copyFile(file, part);
-        bool logged = false;
-        for (const QString &log : {kJournal, kWal}) {
-            if (QFileInfo::exists(file + log)) {
+        for (const QString &log : {kJournal, kWal})
+            if (QFileInfo::exists(file + log))
                 copyFile(file + log, part + log);
-                logged = true;
-            }
-        }
-        if (logged)
-            foldLog(part);
+        foldLog(part);
         removeFile(part + kWalIndex);
+        kept.damaged = checkFile(part, CheckDepth::Full).health != Health::Sound;
+        if (kept.damaged) {
+            const QFileInfo fi(backup);
+            path = fi.dir().filePath(fi.completeBaseName() + QStringLiteral("-damaged") + dotSuffix(fi));
+        }
         replaceFile(part, path);
         for (const QString &log : {kJournal, kWal})
             if (QFileInfo::exists(part + log))
@@ -239,7 +243,7 @@ QString keepCopy(const QString &database, const QString &file)
             QFile::remove(part + log);
         throw;
     }
-    return path;
+    return kept;
 }
 
 } // namespace
@@ -266,6 +270,14 @@ QString newestBackup(const QString &database)
 {
     const QStringList all = backups(database);
     return all.isEmpty() ? QString() : all.first();
+}
+
+QString newestSoundBackup(const QString &database)
+{
+    for (const QString &backup : backups(database))
+        if (checkFile(backup, CheckDepth::Full).health == Health::Sound)
+            return backup;
+    return {};
 }
 
 QString writeBackup(const QString &database)
@@ -336,7 +348,7 @@ int lockDatabaseFile(const QString &database)
     return fd;
 }
 
-QString restoreBackup(const QString &backup, const QString &database)
+Kept restoreBackup(const QString &backup, const QString &database)
 {
     // A symbolic link stays as it is; the file it points to is restored (the
     // engine keeps its logs beside that file too). The backups are those of
@@ -364,7 +376,7 @@ QString restoreBackup(const QString &backup, const QString &database)
 
     const QString incoming = file + QStringLiteral(".restoring");
     copyFile(backup, incoming);
-    QString kept;
+    Kept kept;
     try {
         if (lock >= 0) {
             kept = keepCopy(database, file);

@@ -22,6 +22,9 @@ QString backupFolder(const QString &database);
 QStringList backups(const QString &database);
 // The newest backup; empty when there is none.
 QString newestBackup(const QString &database);
+// The newest backup that passes the engine's full check (as restore asks of
+// a backup); empty when there is none.
+QString newestSoundBackup(const QString &database);
 
 // Writes a consistent copy of the database file (open in this program or
 // not) into its backups folder with the engine's own means and removes all
@@ -45,6 +48,14 @@ Checkup checkFile(const QString &path, CheckDepth depth);
 // file could not be opened.
 int lockDatabaseFile(const QString &database);
 
+// The copy of the file a restore replaced.
+struct Kept {
+    QString path; // empty when there was no file to replace
+    // The copy does not pass the engine's full check: it is named so
+    // ("varneth-…-damaged.mdb") and is no backup, neither counted nor removed.
+    bool damaged = false;
+};
+
 // Puts a backup in place of the database file. The file it replaces (when
 // there is one) is first kept as a backup of its own with the state its log
 // gives it: a rollback journal or write-ahead log left beside it is folded
@@ -52,8 +63,7 @@ int lockDatabaseFile(const QString &database);
 // copy), and the restored file has no log beside it that the engine could
 // play into it. When that cannot be done nothing is restored.
 // Through a symbolic link, the file it points to is restored. Refused (Error) while the program has the file open. The
-// backup itself must have been checked by the caller. Returns the path of the
-// kept copy, empty when there was no file to replace.
-QString restoreBackup(const QString &backup, const QString &database);
+// backup itself must have been checked by the caller.
+Kept restoreBackup(const QString &backup, const QString &database);
 
 } // namespace db

@@ -73,18 +73,24 @@ void TstRunSafekeeping::cleanup()
 void TstRunSafekeeping::damagedFileRefused_data()
 {
     QTest::addColumn<int>("backups");
-    QTest::newRow("two backups") << 2;
-    QTest::newRow("no backup") << 0;
+    QTest::addColumn<int>("damagedNewest"); // how many of the newest backups are damaged too
+    QTest::newRow("two backups") << 2 << 0;
+    QTest::newRow("no backup") << 0 << 0;
+    QTest::newRow("newest backup damaged") << 2 << 1;
+    QTest::newRow("no sound backup") << 1 << 1;
 }
 
 // A page the engine cannot read: the start is refused in one message that
-// names the file and its newest backup, and the file keeps every byte.
+// names the file and its newest sound backup, and the file keeps every byte.
 void TstRunSafekeeping::damagedFileRefused()
 {
     QFETCH(int, backups);
+    QFETCH(int, damagedNewest);
     for (int i = 0; i < backups; ++i)
         db::writeBackup(m_file);
     const QStringList made = db::backups(m_file);
+    for (int i = 0; i < damagedNewest; ++i)
+        QVERIFY(testfiles::damagePage(made[i], 3));
     QVERIFY(testfiles::damagePage(m_file, 3));
     const QByteArray before = testfiles::hash(m_file);
 
@@ -95,12 +101,14 @@ void TstRunSafekeeping::damagedFileRefused()
     const QString message = shown[0];
     QVERIFY2(message.contains(QStringLiteral("The database file is damaged")) && message.contains(m_file),
              qPrintable(message));
-    if (backups) {
-        QVERIFY2(message.contains(made[0]) && !message.contains(made[1]), qPrintable(message));
-        QVERIFY(message.contains(QStringLiteral("varneth-cli restore '%1' '%2'").arg(made[0], m_file)));
-    } else {
+    for (int i = 0; i < backups; ++i)
+        QCOMPARE(message.contains(made[i]), i == damagedNewest);
+    if (damagedNewest < backups)
+        QVERIFY(message.contains(QStringLiteral("varneth-cli restore '%1' '%2'").arg(made[damagedNewest], m_file)));
+    else if (backups)
+        QVERIFY2(message.contains(QStringLiteral("There is no sound backup of it.")), qPrintable(message));
+    else
         QVERIFY2(message.contains(QStringLiteral("There is no backup of it.")), qPrintable(message));
-    }
     QCOMPARE(testfiles::hash(m_file), before);
     QCOMPARE(db::backups(m_file), made);
 }

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void cliCheck();
     void cliRestore_data();
     void cliRestore();
+    void damagedCopyIsNoBackup();
     void restoreTakesTheJournalAlong_data();
     void restoreTakesTheJournalAlong();
 
@@ -430,14 +431,33 @@ void TstSafekeeping::cliRestore()
     QCOMPARE(QFileInfo(target).isSymLink(), database == Made::Linked); // the file it points to is restored
     QVERIFY(hasType(target, QStringLiteral("40")));
     const QStringList after = db::backups(target);
+    const QString kept = r.out.section(QStringLiteral(" kept as "), 1).trimmed();
     if (database == Made::Missing) {
         QCOMPARE(after, backupsBefore);
+        QVERIFY2(kept.isEmpty(), qPrintable(r.out));
     } else {
-        QCOMPARE(after.size(), backupsBefore.size() + 1);
-        QCOMPARE(hash(after[0]), targetBefore);
-        QVERIFY2(r.out.contains(after[0]), qPrintable(r.out));
+        QCOMPARE(hash(kept), targetBefore);
+        // A damaged file is kept under a name that says so, never as a backup.
+        QCOMPARE(QFileInfo(kept).fileName().contains(QStringLiteral("damaged")), database == Made::Damaged);
+        QCOMPARE(after, database == Made::Damaged ? backupsBefore : QStringList{kept} + backupsBefore);
     }
     QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{QStringLiteral("varneth.mdb")});
+}
+
+// The copy of a damaged file that a restore keeps pushes no backup out of
+// the ten kept.
+void TstSafekeeping::damagedCopyIsNoBackup()
+{
+    for (int i = 0; i < db::kBackupsKept; ++i)
+        db::writeBackup(m_file);
+    const QStringList sound = db::backups(m_file);
+    QVERIFY(testfiles::damagePage(m_file, 3));
+    const QByteArray damaged = hash(m_file);
+    const db::Kept kept = db::restoreBackup(sound[0], m_file);
+    QVERIFY(kept.damaged);
+    QCOMPARE(hash(kept.path), damaged);
+    QCOMPARE(db::backups(m_file), sound);
+    QCOMPARE(hash(m_file), hash(sound[0]));
 }
 
 void TstSafekeeping::restoreTakesTheJournalAlong_data()
