@@ -16,8 +16,8 @@
 //
 // Exit status: 0 done; 1 the database is busy, cannot be written or failed
 // during the run (the engine's first message on stderr), the file is damaged or
-// the restore was refused; 2 bad arguments, or a file that is missing or is not
-// a varneth database. Every message is one line.
+// the restore was refused; 2 bad arguments, or a file that is missing, is not a
+// regular file or is not a varneth database. Every message is one line.
 
 #include "data/connection.h"
 #include "data/formats.h"
@@ -221,14 +221,15 @@ struct Command {
     const char *name;
     const char *arguments;
     qsizetype argumentCount;
+    qsizetype fileCount; // the first arguments name files
     int (*run)(const QStringList &args);
 };
 
 const Command kCommands[] = {
-    {"compute", "DATABASE MONTH YEAR", 3, compute},
-    {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, totals},
-    {"check", "DATABASE", 1, check},
-    {"restore", "BACKUP DATABASE", 2, restore},
+    {"compute", "DATABASE MONTH YEAR", 3, 1, compute},
+    {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, 1, totals},
+    {"check", "DATABASE", 1, 1, check},
+    {"restore", "BACKUP DATABASE", 2, 2, restore},
 };
 
 QString usage()
@@ -252,6 +253,11 @@ int main(int argc, char *argv[])
             continue;
         if (args.size() - 1 != c.argumentCount)
             return refuse(usage());
+        // A folder, a named pipe or a device is refused before anything
+        // opens it (a pipe would keep the command waiting).
+        for (qsizetype i = 1; i <= c.fileCount; ++i)
+            if (const QString cause = db::notARegularFile(args[i]); !cause.isEmpty())
+                return refuse(QStringLiteral("cannot use %1: %2").arg(args[i], cause));
         return c.run(args.mid(1));
     }
     return refuse(QStringLiteral("unknown command \"%1\"; ").arg(args[0]) + usage());

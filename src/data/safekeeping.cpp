@@ -307,9 +307,22 @@ QString writeBackup(const QString &database)
     return path;
 }
 
+QString notARegularFile(const QString &path)
+{
+    struct stat st {};
+    if (::stat(local(path).constData(), &st) != 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISREG(st.st_mode))
+        return {};
+    return S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder, not a regular file")
+                               : QStringLiteral("it is not a regular file");
+}
+
 Checkup checkFile(const QString &path, CheckDepth depth)
 {
-    if (!QFileInfo(path).isFile())
+    if (const QString cause = notARegularFile(path); !cause.isEmpty())
+        return {Health::NotDatabase, cause};
+    if (!QFileInfo::exists(path))
         return {Health::NotDatabase, QString::fromLocal8Bit(std::strerror(ENOENT))};
     Own c(path);
     if (!c.ok())
@@ -336,7 +349,8 @@ Checkup checkFile(const QString &path, CheckDepth depth)
 
 int lockDatabaseFile(const QString &database)
 {
-    const int fd = ::open(local(database).constData(), O_RDONLY | O_CLOEXEC);
+    // Not held up by a named pipe in the file's place.
+    const int fd = ::open(local(database).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -357,6 +371,8 @@ Kept restoreBackup(const QString &backup, const QString &database)
     for (int links = 0; links < 40 && named.isSymLink(); ++links)
         named = QFileInfo(named.symLinkTarget());
     const QString file = named.absoluteFilePath();
+    if (const QString cause = notARegularFile(file); !cause.isEmpty())
+        throw Error(kSystem, cause);
 
     const int lock = lockDatabaseFile(file);
     if (lock < 0 && errno == EWOULDBLOCK)

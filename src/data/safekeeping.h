@@ -32,6 +32,12 @@ QString newestSoundBackup(const QString &database);
 // or the system's reason; nothing half-written is left under a backup name.
 QString writeBackup(const QString &database);
 
+// Why a path can be neither the database file nor a backup: it names a
+// folder, a named pipe, a device or a socket, or the system cannot look at it.
+// Empty for a regular file (also through symbolic links) and for a path that
+// names nothing yet.
+QString notARegularFile(const QString &path);
+
 // The engine's integrity check, on a connection of its own that only reads.
 enum class Health { Sound, Damaged, NotDatabase };
 struct Checkup {

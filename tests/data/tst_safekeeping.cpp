@@ -43,7 +43,7 @@ bool hasType(const QString &file, const QString &code)
 // journal in the middle of writing type 40 (pages of it already in the
 // file), under a write-ahead log with type 40 committed to the log only. A
 // linked file is a symbolic link to a sound file in a folder beside it.
-enum class Made { Sound, Damaged, Text, Missing, Crashed, CrashedWal, Linked };
+enum class Made { Sound, Damaged, Text, Missing, Crashed, CrashedWal, Linked, Folder, Pipe };
 
 const QStringList kLogs{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
@@ -77,6 +77,12 @@ void make(const QString &path, Made how)
             QVERIFY(testfiles::damagePage(path, 3));
         return;
     }
+    case Made::Folder:
+        QVERIFY(QDir().mkpath(path));
+        return;
+    case Made::Pipe:
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        return;
     case Made::Linked: {
         const QString real = QFileInfo(path).dir().filePath(QStringLiteral("real/payroll.mdb"));
         QVERIFY(QDir().mkpath(QFileInfo(real).path()));
@@ -135,6 +141,8 @@ private Q_SLOTS:
     void cliRestore_data();
     void cliRestore();
     void damagedCopyIsNoBackup();
+    void installRefusesWhatIsNoFile_data();
+    void installRefusesWhatIsNoFile();
     void restoreTakesTheJournalAlong_data();
     void restoreTakesTheJournalAlong();
 
@@ -345,6 +353,7 @@ void TstSafekeeping::cliCheck_data()
     QTest::newRow("missing") << Made::Missing << 0 << 2;
     QTest::newRow("not a database") << Made::Text << 0 << 2;
     QTest::newRow("two files") << Made::Sound << 1 << 2;
+    QTest::newRow("named pipe") << Made::Pipe << 0 << 2;
 }
 
 void TstSafekeeping::cliCheck()
@@ -384,6 +393,9 @@ void TstSafekeeping::cliRestore_data()
     QTest::newRow("damaged backup") << Made::Damaged << Made::Sound << false << 1;
     QTest::newRow("missing backup") << Made::Missing << Made::Sound << false << 2;
     QTest::newRow("backup not a database") << Made::Text << Made::Sound << false << 2;
+    QTest::newRow("backup a named pipe") << Made::Pipe << Made::Sound << false << 2;
+    QTest::newRow("over a named pipe") << Made::Sound << Made::Pipe << false << 2;
+    QTest::newRow("over a folder") << Made::Sound << Made::Folder << false << 2;
 }
 
 // A restore puts the backup's bytes in place and keeps the replaced file's
@@ -425,6 +437,9 @@ void TstSafekeeping::cliRestore()
         QCOMPARE(hash(target), targetBefore);
         QCOMPARE(db::backups(target), backupsBefore);
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        for (const Made made : {backup, database})
+            if (made == Made::Pipe || made == Made::Folder)
+                QVERIFY2(r.err.contains(QStringLiteral("not a regular file")), qPrintable(r.err));
         return;
     }
     QCOMPARE(hash(target), backupBefore);
@@ -458,6 +473,35 @@ void TstSafekeeping::damagedCopyIsNoBackup()
     QCOMPARE(hash(kept.path), damaged);
     QCOMPARE(db::backups(m_file), sound);
     QCOMPARE(hash(m_file), hash(sound[0]));
+}
+
+void TstSafekeeping::installRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<QString>("path"); // empty: made in the test's folder
+    QTest::newRow("folder") << Made::Folder << QString();
+    QTest::newRow("named pipe") << Made::Pipe << QString();
+    QTest::newRow("device") << Made::Missing << QStringLiteral("/dev/full");
+}
+
+// Nothing is written where no regular file can be; status 2 says why.
+void TstSafekeeping::installRefusesWhatIsNoFile()
+{
+    QFETCH(Made, made);
+    QFETCH(QString, path);
+    if (path.isEmpty()) {
+        path = m_dir->filePath(QStringLiteral("place"));
+        make(path, made);
+    }
+    const cli::Run r = cli::start(QStringLiteral(VARNETH_INSTALL), {path});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("not a regular file")) && r.err.count(QLatin1Char('\n')) == 1,
+             qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("varneth.mdb")});
+    if (made == Made::Folder)
+        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void TstSafekeeping::restoreTakesTheJournalAlong_data()

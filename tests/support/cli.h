@@ -1,6 +1,7 @@
 #pragma once
-// varneth-cli run as a separate process, as a clerk or a script runs it.
-// The test target defines VARNETH_CLI as the program's path.
+// varneth-cli (or another of the program's tools) run as a separate process,
+// as a clerk or a script runs it. The test target defines VARNETH_CLI as the
+// program's path.
 
 #include <QProcess>
 #include <QString>
@@ -25,7 +26,8 @@ struct Run {
 // `workDir`: the folder it runs in (the test's own when empty). `fileLimit`:
 // when above 0, no file may grow past that many bytes, so a write there fails
 // as on a failing disk.
-inline Run run(const QStringList &args, const QString &workDir = {}, qint64 fileLimit = 0)
+inline Run start(const QString &program, const QStringList &args, const QString &workDir = {},
+                 qint64 fileLimit = 0)
 {
     QProcess p;
     if (!workDir.isEmpty())
@@ -37,7 +39,7 @@ inline Run run(const QStringList &args, const QString &workDir = {}, qint64 file
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    p.start(QStringLiteral(VARNETH_CLI), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -45,6 +47,11 @@ inline Run run(const QStringList &args, const QString &workDir = {}, qint64 file
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline Run run(const QStringList &args, const QString &workDir = {}, qint64 fileLimit = 0)
+{
+    return start(QStringLiteral(VARNETH_CLI), args, workDir, fileLimit);
 }
 
 } // namespace cli
