@@ -106,28 +106,50 @@ QString dotSuffix(const QFileInfo &file)
     return file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
 }
 
-// "varneth-20080214-093012-250.mdb" for "varneth.mdb".
-QRegularExpression backupName(const QFileInfo &database)
+// The start of every name in the backups folder of a database file that
+// carries a number: "varneth-000012-" for "varneth.mdb".
+QString numberedStart(const QFileInfo &database)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(database.completeBaseName()) +
+           QStringLiteral("-([0-9]{6,})-");
+}
+
+// "varneth-000012-20080214-093012Z.mdb" for "varneth.mdb": the number, then
+// the universal time of the copy.
+QRegularExpression numberedName(const QFileInfo &database)
+{
+    return QRegularExpression(numberedStart(database) + QStringLiteral("[0-9]{8}-[0-9]{6}Z") +
+                              QRegularExpression::escape(dotSuffix(database)) + QLatin1Char('$'));
+}
+
+// "varneth-20080214-093012-250.mdb": a name of the former kind, stamped with
+// the local time.
+QRegularExpression stampedName(const QFileInfo &database)
 {
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(database.completeBaseName()) +
                               QStringLiteral("-[0-9]{8}-[0-9]{6}-[0-9]{3}") +
                               QRegularExpression::escape(dotSuffix(database)) + QLatin1Char('$'));
 }
 
-// A new backup name in the folder, stamped with the time now (one
-// millisecond later while the name is taken).
+// A new backup name in the folder: the number one above the highest any name
+// there carries (a damaged copy's or a part's too), and the universal time
+// now.
 QString newBackupPath(const QString &database)
 {
     const QFileInfo fi(database);
     const QDir folder(backupFolder(database));
-    const QString suffix = dotSuffix(fi);
-    QDateTime at = QDateTime::currentDateTime();
+    const QRegularExpression numbered(numberedStart(fi));
+    qint64 number = 0;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch())
+            number = std::max(number, m.captured(1).toLongLong());
+    const QString at = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (;;) {
         const QString path = folder.filePath(fi.completeBaseName() + QLatin1Char('-') +
-                                             at.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + suffix);
+                                             QString::number(++number).rightJustified(6, QLatin1Char('0')) +
+                                             QLatin1Char('-') + at + QLatin1Char('Z') + dotSuffix(fi));
         if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral(".part")))
             return path;
-        at = at.addMSecs(1);
     }
 }
 
@@ -166,10 +188,13 @@ void replaceFile(const QString &from, const QString &to)
         throw systemError();
 }
 
-void removeOldBackups(const QString &database)
+// All but the newest ten go; the copy this run made never does.
+void removeOldBackups(const QString &database, const QString &made)
 {
     const QStringList all = backups(database);
     for (qsizetype i = kBackupsKept; i < all.size(); ++i) {
+        if (all[i] == made)
+            continue;
         QFile::remove(all[i]);
         for (const QString &log : {kJournal, kWal}) // kept with a replaced file
             QFile::remove(all[i] + log);
@@ -255,15 +280,24 @@ QString backupFolder(const QString &database)
 
 QStringList backups(const QString &database)
 {
-    const QRegularExpression pattern = backupName(QFileInfo(database));
+    const QFileInfo fi(database);
+    const QRegularExpression numbered = numberedName(fi);
+    const QRegularExpression stamped = stampedName(fi);
     const QDir folder(backupFolder(database));
-    QStringList found;
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (pattern.match(name).hasMatch())
-            found << folder.filePath(name);
-    // The stamp is the only part that differs: names sort as the copies were made.
+    // By number; a name of the former kind (number 0) is older than every
+    // numbered one, and such names sort by their stamps.
+    QList<std::pair<qint64, QString>> found;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch())
+            found.append({m.captured(1).toLongLong(), name});
+        else if (stamped.match(name).hasMatch())
+            found.append({0, name});
+    }
     std::sort(found.begin(), found.end(), std::greater<>());
-    return found;
+    QStringList paths;
+    for (const auto &[number, name] : found)
+        paths << folder.filePath(name);
+    return paths;
 }
 
 QString newestBackup(const QString &database)
@@ -303,7 +337,7 @@ QString writeBackup(const QString &database)
         QFile::remove(part);
         throw;
     }
-    removeOldBackups(database);
+    removeOldBackups(database, path);
     return path;
 }
 
@@ -396,7 +430,7 @@ Kept restoreBackup(const QString &backup, const QString &database)
     try {
         if (lock >= 0) {
             kept = keepCopy(database, file);
-            removeOldBackups(database);
+            removeOldBackups(database, kept.path);
         }
         // The replaced file's logs are in the kept copy now; left here, the
         // engine would play them into the restored file.

@@ -3,10 +3,13 @@
 // beside it, the newest ten kept; the engine's integrity check; a backup put
 // back in place.
 //
-// Backups are named after the file and the local date and time of the copy,
-// to the millisecond ("varneth-20080214-093012-250.mdb"), so the names sort
-// as the copies were made. Only files named so are counted and removed; any
-// other file in the folder is left alone.
+// Backups are named after the file, a number and the universal date and time
+// of the copy ("varneth-000012-20080214-093012Z.mdb"). The number, one above
+// the highest any name in the folder carries, orders the backups as they were
+// made, whatever the clock or the time zone say. Names of the former kind,
+// stamped with the local time ("varneth-20080214-093012-250.mdb"), still count
+// as backups, older than every numbered one. Only files named so are counted
+// and removed; any other file in the folder is left alone.
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +31,7 @@ QString newestSoundBackup(const QString &database);
 
 // Writes a consistent copy of the database file (open in this program or
 // not) into its backups folder with the engine's own means and removes all
-// but the newest ten. Returns the copy's path. Throws Error with the engine's
+// but the newest ten (never the copy just written). Returns the copy's path. Throws Error with the engine's
 // or the system's reason; nothing half-written is left under a backup name.
 QString writeBackup(const QString &database);
 

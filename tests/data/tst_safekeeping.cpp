@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void backupBeforeFirstWrite_data();
     void backupBeforeFirstWrite();
     void tenBackupsKept();
+    void backupOrderIgnoresTheClock_data();
+    void backupOrderIgnoresTheClock();
     void backupCannotBeWritten_data();
     void backupCannotBeWritten();
 
@@ -246,6 +249,54 @@ void TstSafekeeping::tenBackupsKept()
     QVERIFY(!QFileInfo::exists(first.value(0)));
     QVERIFY(hasType(kept[0], QStringLiteral("59")) && !hasType(kept[0], QStringLiteral("60")));
     QVERIFY(QFileInfo::exists(foreign));
+}
+
+void TstSafekeeping::backupOrderIgnoresTheClock_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("oldNames"); // the ten named as before, by the local time
+    QTest::newRow("compute") << "compute" << false;
+    QTest::newRow("restore") << "restore" << false;
+    QTest::newRow("compute after old names") << "compute" << true;
+}
+
+// Ten backups made with the clock ahead (in a zone 14 hours east, or old
+// names stamped at the end of 2099), then a run in a zone 11 hours west: its
+// backup, or the copy restore keeps, is the newest, and only the oldest of
+// the ten goes.
+void TstSafekeeping::backupOrderIgnoresTheClock()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, oldNames);
+    const QByteArray zone = qgetenv("TZ");
+    const auto resetZone = qScopeGuard([&] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    });
+    const QStringList compute{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
+    const QDir folder(db::backupFolder(m_file));
+    if (oldNames) {
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        for (int i = 0; i < db::kBackupsKept; ++i)
+            QVERIFY(QFile::copy(m_file, folder.filePath(QStringLiteral("varneth-20991231-2359%1-000.mdb").arg(i, 2, 10, QLatin1Char('0')))));
+    } else {
+        qputenv("TZ", "<+14>-14");
+        for (int i = 0; i < db::kBackupsKept; ++i)
+            QCOMPARE(cli::run(compute).status, 0);
+    }
+    const QStringList before = db::backups(m_file);
+    QCOMPARE(before.size(), db::kBackupsKept);
+
+    qputenv("TZ", "<-11>11");
+    const cli::Run r = cli::run(command == "compute" ? compute : QStringList{command, before[5], m_file});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QStringList after = db::backups(m_file);
+    QCOMPARE(after.mid(1), before.mid(0, db::kBackupsKept - 1));
+    QVERIFY(!before.contains(after[0]) && QFileInfo::exists(after[0]));
+    if (command == "restore")
+        QVERIFY2(r.out.contains(after[0]), qPrintable(r.out));
 }
 
 void TstSafekeeping::backupCannotBeWritten_data()
