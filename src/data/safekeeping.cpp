@@ -50,6 +50,8 @@ QByteArray local(const QString &path)
 const QString kJournal = QStringLiteral("-journal");
 const QString kWal = QStringLiteral("-wal");
 const QString kWalIndex = QStringLiteral("-shm");
+// A backup being put in place, beside the database file.
+const QString kRestoring = QStringLiteral(".restoring");
 
 // A short-lived connection of its own on a file (read-only unless told),
 // closed and removed when it ends.
@@ -106,39 +108,80 @@ QString dotSuffix(const QFileInfo &file)
     return file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
 }
 
-// The start of every name in the backups folder of a database file that
-// carries a number: "varneth-000012-" for "varneth.mdb".
-QString numberedStart(const QFileInfo &database)
-{
-    return QLatin1Char('^') + QRegularExpression::escape(database.completeBaseName()) +
-           QStringLiteral("-([0-9]{6,})-");
-}
-
-// "varneth-000012-20080214-093012Z.mdb" for "varneth.mdb": the number, then
-// the universal time of the copy.
-QRegularExpression numberedName(const QFileInfo &database)
-{
-    return QRegularExpression(numberedStart(database) + QStringLiteral("[0-9]{8}-[0-9]{6}Z") +
-                              QRegularExpression::escape(dotSuffix(database)) + QLatin1Char('$'));
-}
-
-// "varneth-20080214-093012-250.mdb": a name of the former kind, stamped with
-// the local time.
-QRegularExpression stampedName(const QFileInfo &database)
+// A name in the backups folder of a database file: the file's base name, a
+// dash, `middle`, the file's suffix, `end`; `middle` and `end` are patterns.
+QRegularExpression backupFolderName(const QFileInfo &database, const QString &middle, const QString &end)
 {
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(database.completeBaseName()) +
-                              QStringLiteral("-[0-9]{8}-[0-9]{6}-[0-9]{3}") +
-                              QRegularExpression::escape(dotSuffix(database)) + QLatin1Char('$'));
+                              QLatin1Char('-') + middle + QRegularExpression::escape(dotSuffix(database)) + end +
+                              QLatin1Char('$'));
 }
 
-// A new backup name in the folder: the number one above the highest any name
-// there carries (a damaged copy's or a part's too), and the universal time
-// now.
-QString newBackupPath(const QString &database)
+// The number of a numbered name, and the universal time of the copy:
+// "000012-20080214-093012Z".
+const QString kNumbered = QStringLiteral("([0-9]{6,})-[0-9]{8}-[0-9]{6}Z");
+// A name of the former kind, stamped with the local time: "20080214-093012-250".
+const QString kStamped = QStringLiteral("[0-9]{8}-[0-9]{6}-[0-9]{3}");
+// A copy being written, and the logs the engine keeps beside it.
+const QString kPart = QStringLiteral(".part");
+const QString kPartEnd = QStringLiteral("\\.part(-journal|-wal|-shm)?");
+
+// A file made new (never one that was there) and held by an exclusive
+// flock() while it is written: the next backup or restore removes a part or
+// a file being restored only when no writer holds it, that is, when the
+// backup or restore that made it was interrupted.
+class Claim {
+public:
+    Claim() = default;
+    ~Claim()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Claim(const Claim &) = delete;
+    Claim &operator=(const Claim &) = delete;
+
+    // Makes the file and holds it; false when it is there already.
+    bool take(const QString &path)
+    {
+        const QByteArray name = local(path);
+        for (;;) {
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST)
+                return false;
+            if (fd < 0)
+                throw systemError();
+            if (::flock(fd, LOCK_EX) != 0) {
+                const int err = errno;
+                ::close(fd);
+                ::unlink(name.constData());
+                throw systemError(err);
+            }
+            // A cleaner that came upon the new file before it was held has
+            // removed it: made again.
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino) {
+                m_fd = fd;
+                return true;
+            }
+            ::close(fd);
+        }
+    }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// A new backup name in the folder, its part made and held: the number one
+// above the highest any name there carries (a damaged copy's or a part's
+// too), and the universal time now.
+QString newBackupPath(const QString &database, Claim &part)
 {
     const QFileInfo fi(database);
     const QDir folder(backupFolder(database));
-    const QRegularExpression numbered(numberedStart(fi));
+    const QRegularExpression numbered = backupFolderName(fi, QStringLiteral("([0-9]{6,})-.*"), QString());
     qint64 number = 0;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
         if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch())
@@ -148,7 +191,7 @@ QString newBackupPath(const QString &database)
         const QString path = folder.filePath(fi.completeBaseName() + QLatin1Char('-') +
                                              QString::number(++number).rightJustified(6, QLatin1Char('0')) +
                                              QLatin1Char('-') + at + QLatin1Char('Z') + dotSuffix(fi));
-        if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QStringLiteral(".part")))
+        if (!QFileInfo::exists(path) && part.take(path + kPart))
             return path;
     }
 }
@@ -169,16 +212,10 @@ void prepareFolder(const QString &database)
 }
 
 // Forces a written file onto the disk before it takes its final name.
-void syncFile(const QString &path)
+void syncFile(const Claim &file)
 {
-    const int fd = ::open(local(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (::fsync(file.fd()) != 0)
         throw systemError();
-    const bool ok = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!ok)
-        throw systemError(err);
 }
 
 // Renames, replacing what has the new name.
@@ -188,32 +225,41 @@ void replaceFile(const QString &from, const QString &to)
         throw systemError();
 }
 
+// Removes a copy and the logs beside it.
+void removeCopy(const QString &path)
+{
+    for (const QString &log : {QString(), kJournal, kWal, kWalIndex})
+        QFile::remove(path + log);
+}
+
 // All but the newest ten go; the copy this run made never does.
 void removeOldBackups(const QString &database, const QString &made)
 {
     const QStringList all = backups(database);
     for (qsizetype i = kBackupsKept; i < all.size(); ++i) {
-        if (all[i] == made)
-            continue;
-        QFile::remove(all[i]);
-        for (const QString &log : {kJournal, kWal}) // kept with a replaced file
-            QFile::remove(all[i] + log);
+        if (all[i] != made)
+            removeCopy(all[i]);
     }
 }
 
-// A byte-for-byte copy on the disk; nothing is left of a copy that failed.
-void copyFile(const QString &from, const QString &to)
+// A byte-for-byte copy into a file made for it, on the disk.
+void copyInto(const QString &from, const Claim &to)
 {
-    QFile::remove(to);
     QFile source(from);
-    try {
-        if (!source.copy(to))
+    if (!source.open(QIODevice::ReadOnly))
+        throw Error(kSystem, source.errorString());
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (qint64 n; (n = source.read(buffer.data(), buffer.size())) != 0;) {
+        if (n < 0)
             throw Error(kSystem, source.errorString());
-        syncFile(to);
-    } catch (...) {
-        QFile::remove(to);
-        throw;
+        for (qint64 done = 0; done < n;) {
+            const ssize_t written = ::write(to.fd(), buffer.constData() + done, size_t(n - done));
+            if (written < 0 && errno != EINTR)
+                throw systemError();
+            done += std::max<ssize_t>(written, 0);
+        }
     }
+    syncFile(to);
 }
 
 // Removes a file; one that is not there is no error.
@@ -221,6 +267,58 @@ void removeFile(const QString &path)
 {
     if (::unlink(local(path).constData()) != 0 && errno != ENOENT)
         throw systemError();
+}
+
+// A byte-for-byte copy on the disk in place of `to`.
+void copyFile(const QString &from, const QString &to)
+{
+    removeFile(to);
+    Claim copy;
+    if (!copy.take(to))
+        throw systemError(EEXIST);
+    copyInto(from, copy);
+}
+
+// Removes a file unless the writer of `owner` (the file itself, or the part
+// whose log it is) holds that.
+void removeUnheld(const QString &path, const QString &owner)
+{
+    const int fd = ::open(local(owner).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    QFile::remove(path);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// The file a path names, through symbolic links (the engine keeps the logs
+// beside that file).
+QString realFile(const QString &path)
+{
+    QFileInfo named(path);
+    for (int links = 0; links < 40 && named.isSymLink(); ++links)
+        named = QFileInfo(named.symLinkTarget());
+    return named.absoluteFilePath();
+}
+
+// Removes what interrupted backups and restores left: parts in the backups
+// folder with their logs, and a file being restored beside the database file.
+void removeLeftovers(const QString &database)
+{
+    const QFileInfo fi(database);
+    const QRegularExpression part =
+        backupFolderName(fi, QStringLiteral("(?:%1|%2)").arg(kNumbered, kStamped), kPartEnd);
+    const QDir folder(backupFolder(database));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (part.match(name).hasMatch()) {
+            const QString path = folder.filePath(name);
+            removeUnheld(path, path.left(path.lastIndexOf(kPart) + kPart.size()));
+        }
+    }
+    const QString restoring = realFile(database) + kRestoring;
+    removeUnheld(restoring, restoring);
 }
 
 // The engine opens a copy, reading and writing: a rollback journal beside it
@@ -243,12 +341,13 @@ void foldLog(const QString &copy)
 Kept keepCopy(const QString &database, const QString &file)
 {
     prepareFolder(database);
-    const QString backup = newBackupPath(database);
-    const QString part = backup + QStringLiteral(".part");
+    Claim claim;
+    const QString backup = newBackupPath(database, claim);
+    const QString part = backup + kPart;
     Kept kept{backup};
     QString &path = kept.path;
     try {
-        copyFile(file, part);
+        copyInto(file, claim);
         for (const QString &log : {kJournal, kWal})
             if (QFileInfo::exists(file + log))
                 copyFile(file + log, part + log);
@@ -264,8 +363,7 @@ Kept keepCopy(const QString &database, const QString &file)
             if (QFileInfo::exists(part + log))
                 replaceFile(part + log, path + log);
     } catch (...) {
-        for (const QString &log : {QString(), kJournal, kWal, kWalIndex})
-            QFile::remove(part + log);
+        removeCopy(part);
         throw;
     }
     return kept;
@@ -281,8 +379,8 @@ QString backupFolder(const QString &database)
 QStringList backups(const QString &database)
 {
     const QFileInfo fi(database);
-    const QRegularExpression numbered = numberedName(fi);
-    const QRegularExpression stamped = stampedName(fi);
+    const QRegularExpression numbered = backupFolderName(fi, kNumbered, QString());
+    const QRegularExpression stamped = backupFolderName(fi, kStamped, QString());
     const QDir folder(backupFolder(database));
     // By number; a name of the former kind (number 0) is older than every
     // numbered one, and such names sort by their stamps.
@@ -317,24 +415,27 @@ QString newestSoundBackup(const QString &database)
 QString writeBackup(const QString &database)
 {
     prepareFolder(database);
-    const QString path = newBackupPath(database);
-    const QString part = path + QStringLiteral(".part");
+    removeLeftovers(database);
+    Claim claim;
+    const QString path = newBackupPath(database, claim);
+    const QString part = path + kPart;
     try {
         Own source(database);
         if (!source.ok())
             throw Error(kEngine, engineText(source.error()));
         // A consistent copy of the committed state, taken under the engine's
-        // read lock while other connections (this program's own) go on.
+        // read lock while other connections (this program's own) go on, into
+        // the empty part made for it.
         QSqlQuery &q = source.query();
         if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
             throw Error(kEngine, engineText(q.lastError()));
         q.addBindValue(part);
         if (!q.exec())
             throw Error(kEngine, engineText(q.lastError()));
-        syncFile(part);
+        syncFile(claim);
         replaceFile(part, path);
     } catch (...) {
-        QFile::remove(part);
+        removeCopy(part);
         throw;
     }
     removeOldBackups(database, path);
@@ -401,10 +502,7 @@ Kept restoreBackup(const QString &backup, const QString &database)
     // A symbolic link stays as it is; the file it points to is restored (the
     // engine keeps its logs beside that file too). The backups are those of
     // the name the program is started with.
-    QFileInfo named(database);
-    for (int links = 0; links < 40 && named.isSymLink(); ++links)
-        named = QFileInfo(named.symLinkTarget());
-    const QString file = named.absoluteFilePath();
+    const QString file = realFile(database);
     if (const QString cause = notARegularFile(file); !cause.isEmpty())
         throw Error(kSystem, cause);
 
@@ -424,10 +522,14 @@ Kept restoreBackup(const QString &backup, const QString &database)
         }
     } unlock{lock};
 
-    const QString incoming = file + QStringLiteral(".restoring");
-    copyFile(backup, incoming);
+    removeLeftovers(database);
+    const QString incoming = file + kRestoring;
+    Claim claim;
+    if (!claim.take(incoming))
+        throw systemError(EEXIST);
     Kept kept;
     try {
+        copyInto(backup, claim);
         if (lock >= 0) {
             kept = keepCopy(database, file);
             removeOldBackups(database, kept.path);

@@ -132,6 +132,8 @@ private Q_SLOTS:
     void tenBackupsKept();
     void backupOrderIgnoresTheClock_data();
     void backupOrderIgnoresTheClock();
+    void leftoversRemoved_data();
+    void leftoversRemoved();
     void backupCannotBeWritten_data();
     void backupCannotBeWritten();
 
@@ -297,6 +299,44 @@ void TstSafekeeping::backupOrderIgnoresTheClock()
     QVERIFY(!before.contains(after[0]) && QFileInfo::exists(after[0]));
     if (command == "restore")
         QVERIFY2(r.out.contains(after[0]), qPrintable(r.out));
+}
+
+void TstSafekeeping::leftoversRemoved_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("backup") << "compute";
+    QTest::newRow("restore") << "restore";
+}
+
+// What interrupted backups and restores left is removed by the next backup
+// or restore; a part still held by its writer and other files stay.
+void TstSafekeeping::leftoversRemoved()
+{
+    QFETCH(QString, command);
+    const QString backup = db::writeBackup(m_file);
+    const QDir folder(db::backupFolder(m_file));
+    QStringList left{m_file + QStringLiteral(".restoring")};
+    for (const QString &name : {QStringLiteral("varneth-000007-20080214-093012Z.mdb.part"),
+                                QStringLiteral("varneth-20080214-093012-250.mdb.part")})
+        for (const QString &log : QStringList{QString()} + kLogs)
+            left << folder.filePath(name + log);
+    const QString held = folder.filePath(QStringLiteral("varneth-000008-20080214-093012Z.mdb.part"));
+    const QString foreign = folder.filePath(QStringLiteral("notes.part"));
+    for (const QString &path : left + QStringList{held, foreign}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(16, 'x'));
+    }
+    testfiles::HeldLock writer(held);
+    QVERIFY(writer.held());
+
+    const cli::Run r = cli::run(command == "compute" ? QStringList{command, m_file, "1", "2008"}
+                                                     : QStringList{command, backup, m_file});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    for (const QString &path : left)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(QFileInfo::exists(held) && QFileInfo::exists(foreign));
+    QCOMPARE(db::backups(m_file).size(), 2);
 }
 
 void TstSafekeeping::backupCannotBeWritten_data()
