@@ -5,7 +5,8 @@
 //       before its first write a backup of the file goes into the backups
 //       folder beside it
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
-//       the totals report of the months of the year as CSV on standard output
+//       the totals report of the months of the year as CSV on standard output;
+//       a damaged file is refused (1)
 //   varneth-cli check DATABASE
 //       the engine's full integrity check of the file: 0 sound, 1 damaged
 //   varneth-cli restore BACKUP DATABASE
@@ -96,6 +97,14 @@ int unsound(const QString &path, const db::Checkup &checkup)
     return DatabaseFailed;
 }
 
+// The engine's quick check before a command works on the file: Done, or the
+// status of a damaged file, the findings said.
+int refuseDamaged(const QString &path)
+{
+    const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Quick);
+    return checkup.health == db::Health::Damaged ? unsound(path, checkup) : int(Done);
+}
+
 QString employees(int n)
 {
     return QString::number(n) + (n == 1 ? QStringLiteral(" employee") : QStringLiteral(" employees"));
@@ -115,9 +124,8 @@ int compute(const QStringList &args)
     if (const int status = openDatabase(c, args[0]))
         return status;
     // A damaged file is not written to (the program refuses it at start too).
-    if (const db::Checkup checkup = db::checkFile(args[0], db::CheckDepth::Quick);
-        checkup.health == db::Health::Damaged)
-        return unsound(args[0], checkup);
+    if (const int status = refuseDamaged(args[0]))
+        return status;
     c.keepBackups([](const QString &folder, const QString &reason) {
         err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
     });
@@ -154,6 +162,9 @@ int totals(const QStringList &args)
     // A report only reads: a file that may not be written (a copy kept on
     // read-only media) serves as well.
     if (const int status = openDatabase(c, args[0], db::Connection::Use::ReadOnly))
+        return status;
+    // A damaged file would give a report with rows missing.
+    if (const int status = refuseDamaged(args[0]))
         return status;
     QFile stdOut;
     try {

@@ -23,14 +23,20 @@ inline QByteArray hash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// Writes `bytes` over a file at `offset`.
+inline bool overwrite(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(offset))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
 // Overwrites the head of a page (4096 bytes, counted from 1) of a database
 // file: the engine can no longer read that page.
 inline bool damagePage(const QString &path, int page)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * 4096))
-        return false;
-    return f.write(QByteArray(64, '\xff')) == 64;
+    return overwrite(path, qint64(page - 1) * 4096, QByteArray(64, '\xff'));
 }
 
 // An exclusive flock() on a file for the life of the object, as the running
