@@ -8,7 +8,9 @@
 //       the totals report of the months of the year as CSV on standard output;
 //       a damaged file is refused (1)
 //   varneth-cli check DATABASE
-//       the engine's full integrity check of the file: 0 sound, 1 damaged
+//       the engine's full integrity check of the file: 0 sound, 1 damaged or
+//       holding the unfinished transaction of a run that stopped (rolled
+//       back by the next run that writes)
 //   varneth-cli restore BACKUP DATABASE
 //       puts a sound backup in place of the database file; the replaced file
 //       is kept as a backup first (a damaged one under a name that says so).
@@ -93,6 +95,13 @@ int unsound(const QString &path, const db::Checkup &checkup)
 {
     if (checkup.health == db::Health::NotDatabase)
         return refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, checkup.findings));
+    if (checkup.health == db::Health::Unfinished) {
+        err() << "varneth-cli: " << path
+              << " holds an unfinished transaction of a run that stopped; the next run that writes to the file "
+                 "rolls it back (the program at its start, or compute), and the file can be checked then"
+              << Qt::endl;
+        return DatabaseFailed;
+    }
     err() << "varneth-cli: " << path << " is damaged: " << checkup.findings << Qt::endl;
     return DatabaseFailed;
 }

@@ -34,6 +34,8 @@ const QString kSystem = QStringLiteral("System");
 // SQLite's result codes that mean the file is not sound.
 constexpr int kSqliteIoErr = 10;
 constexpr int kSqliteCorrupt = 11;
+// The file needs a write that a read-only connection may not make.
+constexpr int kSqliteReadOnly = 8;
 
 Error systemError(int err = errno)
 {
@@ -467,6 +469,10 @@ Checkup checkFile(const QString &path, CheckDepth depth)
                                                       : QStringLiteral("PRAGMA integrity_check");
     if (!q.exec(pragma)) {
         const int code = engineCode(q.lastError());
+        // A connection that only reads cannot roll back the journal a run
+        // left when it stopped in the middle of a write.
+        if (code == kSqliteReadOnly && QFileInfo::exists(path + kJournal))
+            return {Health::Unfinished, engineText(q.lastError())};
         const bool damaged = code == kSqliteCorrupt || code == kSqliteIoErr;
         return {damaged ? Health::Damaged : Health::NotDatabase, engineText(q.lastError())};
     }

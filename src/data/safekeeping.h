@@ -42,7 +42,11 @@ QString writeBackup(const QString &database);
 QString notARegularFile(const QString &path);
 
 // The engine's integrity check, on a connection of its own that only reads.
-enum class Health { Sound, Damaged, NotDatabase };
+// Unfinished: a journal beside the file holds a transaction of a run that
+// stopped in the middle of a write; the next connection that may write rolls
+// it back (the program and `varneth-cli compute` at their start), and only
+// then can the file be checked.
+enum class Health { Sound, Damaged, NotDatabase, Unfinished };
 struct Checkup {
     Health health;
     QString findings; // what the engine reported when the file is not sound

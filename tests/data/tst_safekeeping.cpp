@@ -416,6 +416,7 @@ void TstSafekeeping::checkFile_data()
     QTest::newRow("damaged page, full") << Made::Damaged << db::CheckDepth::Full << db::Health::Damaged;
     QTest::newRow("text file") << Made::Text << db::CheckDepth::Quick << db::Health::NotDatabase;
     QTest::newRow("missing") << Made::Missing << db::CheckDepth::Quick << db::Health::NotDatabase;
+    QTest::newRow("unfinished transaction") << Made::Crashed << db::CheckDepth::Full << db::Health::Unfinished;
 }
 
 // The check reads only: the file keeps every byte.
@@ -445,6 +446,7 @@ void TstSafekeeping::cliCheck_data()
     QTest::newRow("not a database") << Made::Text << 0 << 2;
     QTest::newRow("two files") << Made::Sound << 1 << 2;
     QTest::newRow("named pipe") << Made::Pipe << 0 << 2;
+    QTest::newRow("unfinished transaction") << Made::Crashed << 0 << 1;
 }
 
 void TstSafekeeping::cliCheck()
@@ -467,6 +469,11 @@ void TstSafekeeping::cliCheck()
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1); // one line that says why
     if (made == Made::Damaged)
         QVERIFY2(r.err.contains(QStringLiteral("damaged")) && r.err.contains(QStringLiteral("Page 3")),
+                 qPrintable(r.err));
+    // A sound file with the journal of a run that stopped is no foreign file.
+    if (made == Made::Crashed)
+        QVERIFY2(r.err.contains(QStringLiteral("unfinished transaction")) &&
+                     !r.err.contains(QStringLiteral("not a database")),
                  qPrintable(r.err));
 }
 
