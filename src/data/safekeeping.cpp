@@ -36,6 +36,8 @@ constexpr int kSqliteIoErr = 10;
 constexpr int kSqliteCorrupt = 11;
 // The file needs a write that a read-only connection may not make.
 constexpr int kSqliteReadOnly = 8;
+// The file is no database of the engine.
+constexpr int kSqliteNotADatabase = 26;
 
 Error systemError(int err = errno)
 {
@@ -93,6 +95,14 @@ private:
     QSqlError m_error;
     std::unique_ptr<QSqlQuery> m_query;
 };
+
+// Whether a file begins with the name every database of the engine begins
+// with.
+bool startsAsDatabase(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
 
 QString engineText(const QSqlError &e)
 {
@@ -473,6 +483,10 @@ Checkup checkFile(const QString &path, CheckDepth depth)
         // left when it stopped in the middle of a write.
         if (code == kSqliteReadOnly && QFileInfo::exists(path + kJournal))
             return {Health::Unfinished, engineText(q.lastError())};
+        // A file that starts as every database of the engine does, and yet
+        // is none, has a damaged header (its page size, say).
+        if (code == kSqliteNotADatabase && startsAsDatabase(path))
+            return {Health::Damaged, QStringLiteral("the header is damaged: ") + engineText(q.lastError())};
         const bool damaged = code == kSqliteCorrupt || code == kSqliteIoErr;
         return {damaged ? Health::Damaged : Health::NotDatabase, engineText(q.lastError())};
     }

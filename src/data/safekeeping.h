@@ -45,7 +45,8 @@ QString notARegularFile(const QString &path);
 // Unfinished: a journal beside the file holds a transaction of a run that
 // stopped in the middle of a write; the next connection that may write rolls
 // it back (the program and `varneth-cli compute` at their start), and only
-// then can the file be checked.
+// then can the file be checked. A file that begins as a database of the
+// engine but whose header the engine cannot read is Damaged.
 enum class Health { Sound, Damaged, NotDatabase, Unfinished };
 struct Checkup {
     Health health;

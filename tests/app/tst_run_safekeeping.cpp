@@ -74,10 +74,14 @@ void TstRunSafekeeping::damagedFileRefused_data()
 {
     QTest::addColumn<int>("backups");
     QTest::addColumn<int>("damagedNewest"); // how many of the newest backups are damaged too
-    QTest::newRow("two backups") << 2 << 0;
-    QTest::newRow("no backup") << 0 << 0;
-    QTest::newRow("newest backup damaged") << 2 << 1;
-    QTest::newRow("no sound backup") << 1 << 1;
+    QTest::addColumn<qint64>("at"); // where the file is damaged
+    QTest::newRow("two backups") << 2 << 0 << qint64(8192);
+    QTest::newRow("no backup") << 0 << 0 << qint64(8192);
+    QTest::newRow("newest backup damaged") << 2 << 1 << qint64(8192);
+    QTest::newRow("no sound backup") << 1 << 1 << qint64(8192);
+    // The engine then calls the file no database at all.
+    QTest::newRow("first page, two backups") << 2 << 0 << qint64(0);
+    QTest::newRow("header after its name, no backup") << 0 << 0 << qint64(16);
 }
 
 // A page the engine cannot read: the start is refused in one message that
@@ -86,12 +90,13 @@ void TstRunSafekeeping::damagedFileRefused()
 {
     QFETCH(int, backups);
     QFETCH(int, damagedNewest);
+    QFETCH(qint64, at);
     for (int i = 0; i < backups; ++i)
         db::writeBackup(m_file);
     const QStringList made = db::backups(m_file);
     for (int i = 0; i < damagedNewest; ++i)
         QVERIFY(testfiles::damagePage(made[i], 3));
-    QVERIFY(testfiles::damagePage(m_file, 3));
+    QVERIFY(testfiles::overwrite(m_file, at, QByteArray(64, '\xff')));
     const QByteArray before = testfiles::hash(m_file);
 
     QCOMPARE(m_startup->start(m_dir->path()), 1);

@@ -44,7 +44,7 @@ bool hasType(const QString &file, const QString &code)
 // journal in the middle of writing type 40 (pages of it already in the
 // file), under a write-ahead log with type 40 committed to the log only. A
 // linked file is a symbolic link to a sound file in a folder beside it.
-enum class Made { Sound, Damaged, Text, Missing, Crashed, CrashedWal, Linked, Folder, Pipe };
+enum class Made { Sound, Damaged, DamagedHeader, Text, Missing, Crashed, CrashedWal, Linked, Folder, Pipe };
 
 const QStringList kLogs{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
@@ -70,12 +70,15 @@ void make(const QString &path, Made how)
         return;
     }
     case Made::Sound:
-    case Made::Damaged: {
+    case Made::Damaged:
+    case Made::DamagedHeader: {
         // A real database in a folder of its own, copied into place.
         QTemporaryDir made;
         QVERIFY(QFile::copy(testdb::install(made.path()), path));
         if (how == Made::Damaged)
             QVERIFY(testfiles::damagePage(path, 3));
+        if (how == Made::DamagedHeader) // after the engine's name: the page size and on
+            QVERIFY(testfiles::overwrite(path, 16, QByteArray(64, '\xff')));
         return;
     }
     case Made::Folder:
@@ -414,6 +417,7 @@ void TstSafekeeping::checkFile_data()
     QTest::newRow("sound, full") << Made::Sound << db::CheckDepth::Full << db::Health::Sound;
     QTest::newRow("damaged page, quick") << Made::Damaged << db::CheckDepth::Quick << db::Health::Damaged;
     QTest::newRow("damaged page, full") << Made::Damaged << db::CheckDepth::Full << db::Health::Damaged;
+    QTest::newRow("damaged header") << Made::DamagedHeader << db::CheckDepth::Quick << db::Health::Damaged;
     QTest::newRow("text file") << Made::Text << db::CheckDepth::Quick << db::Health::NotDatabase;
     QTest::newRow("missing") << Made::Missing << db::CheckDepth::Quick << db::Health::NotDatabase;
     QTest::newRow("unfinished transaction") << Made::Crashed << db::CheckDepth::Full << db::Health::Unfinished;
@@ -442,6 +446,7 @@ void TstSafekeeping::cliCheck_data()
     QTest::addColumn<int>("status");
     QTest::newRow("sound") << Made::Sound << 0 << 0;
     QTest::newRow("damaged") << Made::Damaged << 0 << 1;
+    QTest::newRow("damaged header") << Made::DamagedHeader << 0 << 1;
     QTest::newRow("missing") << Made::Missing << 0 << 2;
     QTest::newRow("not a database") << Made::Text << 0 << 2;
     QTest::newRow("two files") << Made::Sound << 1 << 2;
