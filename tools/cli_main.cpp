@@ -18,8 +18,9 @@
 //       damaged.
 //
 // Exit status: 0 done; 1 the database is busy, cannot be written or failed
-// during the run (the engine's first message on stderr), the file is damaged or
-// the restore was refused; 2 bad arguments, or a file that is missing, is not a
+// during the run (the engine's first message on stderr), the file is damaged,
+// the restore was refused, or the report could not be written to standard
+// output (closed, or on a full disk); 2 bad arguments, or a file that is missing, is not a
 // regular file or is not a varneth database. Every message is one line.
 
 #include "data/connection.h"
@@ -34,6 +35,11 @@
 #include <QTextStream>
 
 #include <optional>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +61,29 @@ int refuse(const QString &message)
 {
     err() << "varneth-cli: " << message << Qt::endl;
     return BadUse;
+}
+
+// A report that did not reach standard output (closed, or a full disk).
+int reportLost()
+{
+    err() << "varneth-cli: the report could not be written to standard output" << Qt::endl;
+    return DatabaseFailed;
+}
+
+// A standard stream the command was started without is opened on /dev/null
+// for reading only: writes to it fail, as they should, and no file the
+// command opens takes its number (text for standard output would go into it).
+void holdStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
 }
 
 std::optional<int> parseMonth(const QString &text)
@@ -180,10 +209,8 @@ int totals(const QStringList &args)
         if (!stdOut.open(stdout, QIODevice::WriteOnly)
             || !reports::writeTotalsCsv(stdOut, c, fmt::twoDigits(*from), fmt::twoDigits(*to), fmt::fourDigits(*year),
                                         i18n::Lang::English)
-            || !stdOut.flush()) {
-            err() << "varneth-cli: the report could not be written to standard output" << Qt::endl;
-            return DatabaseFailed;
-        }
+            || !stdOut.flush())
+            return reportLost();
     } catch (const db::Error &e) {
         err() << "varneth-cli: the report failed: " << e.description << Qt::endl;
         return DatabaseFailed;
@@ -264,6 +291,7 @@ QString usage()
 
 int main(int argc, char *argv[])
 {
+    holdStandardStreams();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
@@ -278,7 +306,9 @@ int main(int argc, char *argv[])
         for (qsizetype i = 1; i <= c.fileCount; ++i)
             if (const QString cause = db::notARegularFile(args[i]); !cause.isEmpty())
                 return refuse(QStringLiteral("cannot use %1: %2").arg(args[i], cause));
-        return c.run(args.mid(1));
+        const int status = c.run(args.mid(1));
+        out().flush();
+        return status == Done && out().status() != QTextStream::Ok ? reportLost() : status;
     }
     return refuse(QStringLiteral("unknown command \"%1\"; ").arg(args[0]) + usage());
 }
