@@ -51,11 +51,18 @@ QByteArray local(const QString &path)
 
 // The logs the engine keeps beside a database file: the rollback journal,
 // the write-ahead log and its index.
-const QString kJournal = QStringLiteral("-journal");
-const QString kWal = QStringLiteral("-wal");
-const QString kWalIndex = QStringLiteral("-shm");
-// A backup being put in place, beside the database file.
-const QString kRestoring = QStringLiteral(".restoring");
+const QString kJournal = QStringLiteral("-journal"), kWal = QStringLiteral("-wal"), kWalIndex = QStringLiteral("-shm");
+// A backup being put in place, beside the database file; a copy being
+// written into the backups folder.
+const QString kRestoring = QStringLiteral(".restoring"), kPart = QStringLiteral(".part");
+
+// Patterns of backup names: a number and the universal time of the copy
+// ("000012-20080214-093012Z"), or the local time as names were stamped
+// before ("20080214-093012-250"); a part with the logs beside it.
+const QString kNumbered = QStringLiteral("([0-9]{6,})-[0-9]{8}-[0-9]{6}Z");
+const QString kStamped = QStringLiteral("[0-9]{8}-[0-9]{6}-[0-9]{3}");
+const QString kPartEnd =
+    QRegularExpression::escape(kPart) + QStringLiteral("(%1|%2|%3)?").arg(kJournal, kWal, kWalIndex);
 
 // A short-lived connection of its own on a file (read-only unless told),
 // closed and removed when it ends.
@@ -128,15 +135,6 @@ QRegularExpression backupFolderName(const QFileInfo &database, const QString &mi
                               QLatin1Char('-') + middle + QRegularExpression::escape(dotSuffix(database)) + end +
                               QLatin1Char('$'));
 }
-
-// The number of a numbered name, and the universal time of the copy:
-// "000012-20080214-093012Z".
-const QString kNumbered = QStringLiteral("([0-9]{6,})-[0-9]{8}-[0-9]{6}Z");
-// A name of the former kind, stamped with the local time: "20080214-093012-250".
-const QString kStamped = QStringLiteral("[0-9]{8}-[0-9]{6}-[0-9]{3}");
-// A copy being written, and the logs the engine keeps beside it.
-const QString kPart = QStringLiteral(".part");
-const QString kPartEnd = QStringLiteral("\\.part(-journal|-wal|-shm)?");
 
 // A file made new (never one that was there) and held by an exclusive
 // flock() while it is written: the next backup or restore removes a part or
