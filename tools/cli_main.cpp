@@ -6,21 +6,26 @@
 //       folder beside it
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output,
-//       in English, the employee number beside the serial
+//       in English, the employee number beside the serial; a damaged file is
+//       refused (1)
 //   varneth-cli check DATABASE
-//       the engine's full integrity check of the file: 0 sound, 1 damaged
+//       the engine's full integrity check of the file: 0 sound, 1 damaged or
+//       holding the unfinished transaction of a run that stopped (rolled
+//       back by the next run that writes)
 //   varneth-cli laws
 //       the versions of the salary tax law the program applies, a line each,
 //       oldest first
 //   varneth-cli restore BACKUP DATABASE
 //       puts a sound backup in place of the database file; the replaced file
-//       is kept as a backup first. Refused (1) while the program has the file
-//       open or when the backup is damaged.
+//       is kept as a backup first (a damaged one under a name that says so).
+//       Refused (1) while the program has the file open or when the backup is
+//       damaged.
 //
 // Exit status: 0 done; 1 the database is busy, cannot be written or failed
-// during the run (the engine's first message on stderr), the file is damaged or
-// the restore was refused; 2 bad arguments, or a file that is missing or is not
-// a varneth database. Every message is one line.
+// during the run (the engine's first message on stderr), the file is damaged,
+// the restore was refused, or the report could not be written to standard
+// output (closed, or on a full disk); 2 bad arguments, or a file that is missing, is not a
+// regular file or is not a varneth database. Every message is one line.
 
 #include "data/connection.h"
 #include "data/formats.h"
@@ -35,6 +40,11 @@
 #include <QTextStream>
 
 #include <optional>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +66,29 @@ int refuse(const QString &message)
 {
     err() << "varneth-cli: " << message << Qt::endl;
     return BadUse;
+}
+
+// A report that did not reach standard output (closed, or a full disk).
+int reportLost()
+{
+    err() << "varneth-cli: the report could not be written to standard output" << Qt::endl;
+    return DatabaseFailed;
+}
+
+// A standard stream the command was started without is opened on /dev/null
+// for reading only: writes to it fail, as they should, and no file the
+// command opens takes its number (text for standard output would go into it).
+void holdStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
 }
 
 std::optional<int> parseMonth(const QString &text)
@@ -96,8 +129,23 @@ int unsound(const QString &path, const db::Checkup &checkup)
 {
     if (checkup.health == db::Health::NotDatabase)
         return refuse(QStringLiteral("cannot use %1 as a database: %2").arg(path, checkup.findings));
+    if (checkup.health == db::Health::Unfinished) {
+        err() << "varneth-cli: " << path
+              << " holds an unfinished transaction of a run that stopped; the next run that writes to the file "
+                 "rolls it back (the program at its start, or compute), and the file can be checked then"
+              << Qt::endl;
+        return DatabaseFailed;
+    }
     err() << "varneth-cli: " << path << " is damaged: " << checkup.findings << Qt::endl;
     return DatabaseFailed;
+}
+
+// The engine's quick check before a command works on the file: Done, or the
+// status of a damaged file, the findings said.
+int refuseDamaged(const QString &path)
+{
+    const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Quick);
+    return checkup.health == db::Health::Damaged ? unsound(path, checkup) : int(Done);
 }
 
 QString employees(int n)
@@ -119,9 +167,8 @@ int compute(const QStringList &args)
     if (const int status = openDatabase(c, args[0]))
         return status;
     // A damaged file is not written to (the program refuses it at start too).
-    if (const db::Checkup checkup = db::checkFile(args[0], db::CheckDepth::Quick);
-        checkup.health == db::Health::Damaged)
-        return unsound(args[0], checkup);
+    if (const int status = refuseDamaged(args[0]))
+        return status;
     c.keepBackups([](const QString &folder, const QString &reason) {
         err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
     });
@@ -159,15 +206,16 @@ int totals(const QStringList &args)
     // read-only media) serves as well.
     if (const int status = openDatabase(c, args[0], db::Connection::Use::ReadOnly))
         return status;
+    // A damaged file would give a report with rows missing.
+    if (const int status = refuseDamaged(args[0]))
+        return status;
     QFile stdOut;
     try {
         if (!stdOut.open(stdout, QIODevice::WriteOnly)
             || !reports::writeTotalsCsv(stdOut, c, fmt::twoDigits(*from), fmt::twoDigits(*to), fmt::fourDigits(*year),
                                         i18n::Lang::English)
-            || !stdOut.flush()) {
-            err() << "varneth-cli: the report could not be written to standard output" << Qt::endl;
-            return DatabaseFailed;
-        }
+            || !stdOut.flush())
+            return reportLost();
     } catch (const db::Error &e) {
         err() << "varneth-cli: the report failed: " << e.description << Qt::endl;
         return DatabaseFailed;
@@ -207,10 +255,12 @@ int restore(const QStringList &args)
     if (const int status = usable(backup))
         return status;
     try {
-        const QString kept = db::restoreBackup(backup, database);
+        const db::Kept kept = db::restoreBackup(backup, database);
         out() << "restored " << database << " from " << backup;
-        if (!kept.isEmpty())
-            out() << "; the file it replaced is kept as " << kept;
+        if (kept.damaged)
+            out() << "; the file it replaced is damaged and kept as " << kept.path;
+        else if (!kept.path.isEmpty())
+            out() << "; the file it replaced is kept as " << kept.path;
         out() << Qt::endl;
         return Done;
     } catch (const db::Error &e) {
@@ -224,22 +274,23 @@ int laws(const QStringList &)
     for (const tax::LawVersion &v : tax::lawVersions())
         out() << tax::lawLine(v) << '\n';
     out().flush();
-    return out().status() == QTextStream::Ok ? Done : DatabaseFailed;
+    return Done;
 }
 
 struct Command {
     const char *name;
     const char *arguments;
     qsizetype argumentCount;
+    qsizetype fileCount; // the first arguments name files
     int (*run)(const QStringList &args);
 };
 
 const Command kCommands[] = {
-    {"compute", "DATABASE MONTH YEAR", 3, compute},
-    {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, totals},
-    {"check", "DATABASE", 1, check},
-    {"restore", "BACKUP DATABASE", 2, restore},
-    {"laws", "", 0, laws},
+    {"compute", "DATABASE MONTH YEAR", 3, 1, compute},
+    {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, 1, totals},
+    {"check", "DATABASE", 1, 1, check},
+    {"restore", "BACKUP DATABASE", 2, 2, restore},
+    {"laws", "", 0, 0, laws},
 };
 
 QString usage()
@@ -254,6 +305,7 @@ QString usage()
 
 int main(int argc, char *argv[])
 {
+    holdStandardStreams();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
@@ -263,7 +315,14 @@ int main(int argc, char *argv[])
             continue;
         if (args.size() - 1 != c.argumentCount)
             return refuse(usage());
-        return c.run(args.mid(1));
+        // A folder, a named pipe or a device is refused before anything
+        // opens it (a pipe would keep the command waiting).
+        for (qsizetype i = 1; i <= c.fileCount; ++i)
+            if (const QString cause = db::notARegularFile(args[i]); !cause.isEmpty())
+                return refuse(QStringLiteral("cannot use %1: %2").arg(args[i], cause));
+        const int status = c.run(args.mid(1));
+        out().flush();
+        return status == Done && out().status() != QTextStream::Ok ? reportLost() : status;
     }
     return refuse(QStringLiteral("unknown command \"%1\"; ").arg(args[0]) + usage());
 }

@@ -2,8 +2,12 @@
 // existing file is left exactly as it is.
 //
 //   varneth-install PATH
+//
+// Exit status: 0 written or left as it was; 1 it could not be written; 2 bad
+// arguments, or PATH is a folder, a named pipe, a device or a socket.
 
 #include "data/connection.h"
+#include "data/safekeeping.h"
 #include "data/schema.h"
 
 #include <QCoreApplication>
@@ -16,6 +20,10 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
         err << "usage: varneth-install PATH\n";
+        return 2;
+    }
+    if (const QString cause = db::notARegularFile(args[1]); !cause.isEmpty()) {
+        err << "varneth-install: cannot use " << args[1] << ": " << cause << "\n";
         return 2;
     }
     try {

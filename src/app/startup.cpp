@@ -8,6 +8,7 @@
 #include "ui/messagebox.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -22,21 +23,29 @@ QString shellWord(QString text)
 }
 
 // The engine's quick check of the file. A damaged file is refused in one
-// message, in both languages (none is chosen yet), naming its newest backup
-// and how to put it in place; nothing is written.
-bool refuseDamaged(const QString &programDir)
+// message, in both languages (none is chosen yet), naming its newest sound
+// backup and how to put it in place; nothing is written. `unusable`: the open
+// refused the file as none of the program's databases; when the engine cannot
+// read it as a database at all while it has backups, it was the program's
+// database and its first page is damaged.
+bool refuseDamaged(const QString &programDir, bool unusable)
 {
     const QString path = Startup::databasePath(programDir);
-    if (db::checkFile(path, db::CheckDepth::Quick).health != db::Health::Damaged)
+    const db::Health health = db::checkFile(path, db::CheckDepth::Quick).health;
+    const bool damaged = health == db::Health::Damaged ||
+                         (unusable && health == db::Health::NotDatabase && QFileInfo(path).isFile() &&
+                          !db::backups(path).isEmpty());
+    if (!damaged)
         return false;
     namespace tx = i18n::safekeeping;
-    const QString backup = db::newestBackup(path);
+    const QString backup = db::newestSoundBackup(path);
+    const i18n::Text &none = db::backups(path).isEmpty() ? tx::kNoBackup : tx::kNoSoundBackup;
     const QString restore = QDir(programDir).filePath(QStringLiteral("varneth-cli")) + QStringLiteral(" restore ") +
                             shellWord(backup) + QLatin1Char(' ') + shellWord(path);
     QStringList parts;
     for (const i18n::Lang lang : {i18n::Lang::Arabic, i18n::Lang::English})
         parts << tx::kDamaged.in(lang).arg(path) + QLatin1Char('\n') +
-                     (backup.isEmpty() ? tx::kNoBackup.in(lang) : tx::kNewestBackup.in(lang).arg(backup, restore));
+                     (backup.isEmpty() ? none.in(lang) : tx::kNewestBackup.in(lang).arg(backup, restore));
     if (db::Connection::app().isOpen())
         db::Connection::app().close();
     ui::MessageBox::information(nullptr, parts.join(QStringLiteral("\n\n")));
@@ -76,11 +85,11 @@ int Startup::start(const QString &programDir)
     try {
         db::Connection::app().open(database);
     } catch (const db::Error &e) {
-        if (!refuseDamaged(programDir))
+        if (!refuseDamaged(programDir, e.unusableFile))
             ui::MessageBox::information(nullptr, e.description);
         return 1;
     }
-    if (refuseDamaged(programDir))
+    if (refuseDamaged(programDir, false))
         return 1;
     m_splash = new Splash();
     connect(m_splash, &Splash::chosen, this, &Startup::openMainWindow);

@@ -3,10 +3,13 @@
 // beside it, the newest ten kept; the engine's integrity check; a backup put
 // back in place.
 //
-// Backups are named after the file and the local date and time of the copy,
-// to the millisecond ("varneth-20080214-093012-250.mdb"), so the names sort
-// as the copies were made. Only files named so are counted and removed; any
-// other file in the folder is left alone.
+// Backups are named after the file, a number and the universal date and time
+// of the copy ("varneth-000012-20080214-093012Z.mdb"). The number, one above
+// the highest any name in the folder carries, orders the backups as they were
+// made, whatever the clock or the time zone say. Names of the former kind,
+// stamped with the local time ("varneth-20080214-093012-250.mdb"), still count
+// as backups, older than every numbered one. Only files named so are counted
+// and removed; any other file in the folder is left alone.
 
 #include <QString>
 #include <QStringList>
@@ -22,15 +25,29 @@ QString backupFolder(const QString &database);
 QStringList backups(const QString &database);
 // The newest backup; empty when there is none.
 QString newestBackup(const QString &database);
+// The newest backup that passes the engine's full check (as restore asks of
+// a backup); empty when there is none.
+QString newestSoundBackup(const QString &database);
 
 // Writes a consistent copy of the database file (open in this program or
 // not) into its backups folder with the engine's own means and removes all
-// but the newest ten. Returns the copy's path. Throws Error with the engine's
+// but the newest ten (never the copy just written). Returns the copy's path. Throws Error with the engine's
 // or the system's reason; nothing half-written is left under a backup name.
 QString writeBackup(const QString &database);
 
+// Why a path can be neither the database file nor a backup: it names a
+// folder, a named pipe, a device or a socket, or the system cannot look at it.
+// Empty for a regular file (also through symbolic links) and for a path that
+// names nothing yet.
+QString notARegularFile(const QString &path);
+
 // The engine's integrity check, on a connection of its own that only reads.
-enum class Health { Sound, Damaged, NotDatabase };
+// Unfinished: a journal beside the file holds a transaction of a run that
+// stopped in the middle of a write; the next connection that may write rolls
+// it back (the program and `varneth-cli compute` at their start), and only
+// then can the file be checked. A file that begins as a database of the
+// engine but whose header the engine cannot read is Damaged.
+enum class Health { Sound, Damaged, NotDatabase, Unfinished };
 struct Checkup {
     Health health;
     QString findings; // what the engine reported when the file is not sound
@@ -45,12 +62,22 @@ Checkup checkFile(const QString &path, CheckDepth depth);
 // file could not be opened.
 int lockDatabaseFile(const QString &database);
 
+// The copy of the file a restore replaced.
+struct Kept {
+    QString path; // empty when there was no file to replace
+    // The copy does not pass the engine's full check: it is named so
+    // ("varneth-…-damaged.mdb") and is no backup, neither counted nor removed.
+    bool damaged = false;
+};
+
 // Puts a backup in place of the database file. The file it replaces (when
-// there is one) is first kept as a backup of its own, byte for byte, and a
-// journal left beside it goes with it, so it cannot be played into the
-// restored file. Refused (Error) while the program has the file open. The
-// backup itself must have been checked by the caller. Returns the path of the
-// kept copy, empty when there was no file to replace.
-QString restoreBackup(const QString &backup, const QString &database);
+// there is one) is first kept as a backup of its own with the state its log
+// gives it: a rollback journal or write-ahead log left beside it is folded
+// into the kept copy (or, when the engine cannot fold it, kept beside the
+// copy), and the restored file has no log beside it that the engine could
+// play into it. When that cannot be done nothing is restored.
+// Through a symbolic link, the file it points to is restored. Refused (Error) while the program has the file open. The
+// backup itself must have been checked by the caller.
+Kept restoreBackup(const QString &backup, const QString &database);
 
 } // namespace db

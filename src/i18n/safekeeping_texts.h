@@ -15,9 +15,10 @@ inline constexpr Text kBackupFailed{
 // English one. %1 the database file.
 inline constexpr Text kDamaged{"ملف قاعدة البيانات تالف ولن يعمل البرنامج عليه:\n%1",
                                "The database file is damaged; the program will not work on it:\n%1"};
-// %1 the newest backup, %2 the command that puts it in place.
+// %1 the newest sound backup, %2 the command that puts it in place.
 inline constexpr Text kNewestBackup{"أحدث نسخة احتياطية منه:\n%1\nلاسترجاعها أغلق البرنامج ثم نفذ:\n%2",
                                     "Its newest backup is:\n%1\nTo put it in place, close the program and run:\n%2"};
 inline constexpr Text kNoBackup{"لا توجد منه نسخة احتياطية.", "There is no backup of it."};
+inline constexpr Text kNoSoundBackup{"لا توجد منه نسخة احتياطية سليمة.", "There is no sound backup of it."};
 
 } // namespace i18n::safekeeping

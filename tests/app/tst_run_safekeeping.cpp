@@ -73,19 +73,30 @@ void TstRunSafekeeping::cleanup()
 void TstRunSafekeeping::damagedFileRefused_data()
 {
     QTest::addColumn<int>("backups");
-    QTest::newRow("two backups") << 2;
-    QTest::newRow("no backup") << 0;
+    QTest::addColumn<int>("damagedNewest"); // how many of the newest backups are damaged too
+    QTest::addColumn<qint64>("at"); // where the file is damaged
+    QTest::newRow("two backups") << 2 << 0 << qint64(8192);
+    QTest::newRow("no backup") << 0 << 0 << qint64(8192);
+    QTest::newRow("newest backup damaged") << 2 << 1 << qint64(8192);
+    QTest::newRow("no sound backup") << 1 << 1 << qint64(8192);
+    // The engine then calls the file no database at all.
+    QTest::newRow("first page, two backups") << 2 << 0 << qint64(0);
+    QTest::newRow("header after its name, no backup") << 0 << 0 << qint64(16);
 }
 
 // A page the engine cannot read: the start is refused in one message that
-// names the file and its newest backup, and the file keeps every byte.
+// names the file and its newest sound backup, and the file keeps every byte.
 void TstRunSafekeeping::damagedFileRefused()
 {
     QFETCH(int, backups);
+    QFETCH(int, damagedNewest);
+    QFETCH(qint64, at);
     for (int i = 0; i < backups; ++i)
         db::writeBackup(m_file);
     const QStringList made = db::backups(m_file);
-    QVERIFY(testfiles::damagePage(m_file, 3));
+    for (int i = 0; i < damagedNewest; ++i)
+        QVERIFY(testfiles::damagePage(made[i], 3));
+    QVERIFY(testfiles::overwrite(m_file, at, QByteArray(64, '\xff')));
     const QByteArray before = testfiles::hash(m_file);
 
     QCOMPARE(m_startup->start(m_dir->path()), 1);
@@ -95,12 +106,14 @@ void TstRunSafekeeping::damagedFileRefused()
     const QString message = shown[0];
     QVERIFY2(message.contains(QStringLiteral("The database file is damaged")) && message.contains(m_file),
              qPrintable(message));
-    if (backups) {
-        QVERIFY2(message.contains(made[0]) && !message.contains(made[1]), qPrintable(message));
-        QVERIFY(message.contains(QStringLiteral("varneth-cli restore '%1' '%2'").arg(made[0], m_file)));
-    } else {
+    for (int i = 0; i < backups; ++i)
+        QCOMPARE(message.contains(made[i]), i == damagedNewest);
+    if (damagedNewest < backups)
+        QVERIFY(message.contains(QStringLiteral("varneth-cli restore '%1' '%2'").arg(made[damagedNewest], m_file)));
+    else if (backups)
+        QVERIFY2(message.contains(QStringLiteral("There is no sound backup of it.")), qPrintable(message));
+    else
         QVERIFY2(message.contains(QStringLiteral("There is no backup of it.")), qPrintable(message));
-    }
     QCOMPARE(testfiles::hash(m_file), before);
     QCOMPARE(db::backups(m_file), made);
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,8 +39,24 @@ bool hasType(const QString &file, const QString &code)
     return found;
 }
 
-// What a file is made into before a check or a restore.
-enum class Made { Sound, Damaged, Text, Missing };
+// What a file is made into before a check or a restore. A crashed file is
+// the file and its log as a run left them when it stopped: under a rollback
+// journal in the middle of writing type 40 (pages of it already in the
+// file), under a write-ahead log with type 40 committed to the log only. A
+// linked file is a symbolic link to a sound file in a folder beside it.
+enum class Made { Sound, Damaged, DamagedHeader, Text, Missing, Crashed, CrashedWal, Linked, Folder, Pipe };
+
+const QStringList kLogs{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// The logs beside a database file.
+QStringList logsBeside(const QString &path)
+{
+    QStringList found;
+    for (const QString &log : kLogs)
+        if (QFileInfo::exists(path + log))
+            found << log;
+    return found;
+}
 
 void make(const QString &path, Made how)
 {
@@ -54,12 +71,52 @@ void make(const QString &path, Made how)
     }
     case Made::Sound:
     case Made::Damaged:
+    case Made::DamagedHeader: {
         // A real database in a folder of its own, copied into place.
         QTemporaryDir made;
         QVERIFY(QFile::copy(testdb::install(made.path()), path));
         if (how == Made::Damaged)
             QVERIFY(testfiles::damagePage(path, 3));
+        if (how == Made::DamagedHeader) // after the engine's name: the page size and on
+            QVERIFY(testfiles::overwrite(path, 16, QByteArray(64, '\xff')));
         return;
+    }
+    case Made::Folder:
+        QVERIFY(QDir().mkpath(path));
+        return;
+    case Made::Pipe:
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        return;
+    case Made::Linked: {
+        const QString real = QFileInfo(path).dir().filePath(QStringLiteral("real/payroll.mdb"));
+        QVERIFY(QDir().mkpath(QFileInfo(real).path()));
+        make(real, Made::Sound);
+        QVERIFY(QFile::link(real, path));
+        return;
+    }
+    case Made::Crashed:
+    case Made::CrashedWal: {
+        QTemporaryDir made;
+        const QString source = testdb::install(made.path());
+        db::Connection c(QStringLiteral("crash"));
+        c.open(source);
+        if (how == Made::CrashedWal) {
+            c.query(QStringLiteral("PRAGMA journal_mode = WAL"));
+            addType(c, QStringLiteral("40"));
+        } else {
+            c.begin();
+            c.query(QStringLiteral("PRAGMA cache_size = 10")); // a long name spills into the file
+            c.execute(QStringLiteral("INSERT INTO eradat VALUES ('40', ?)"), {QString(200000, QLatin1Char('x'))});
+        }
+        // Copied while the run holds them, as a crash leaves them.
+        for (const QString &log : QStringList{QString()} + logsBeside(source))
+            QVERIFY(QFile::copy(source + log, path + log));
+        if (c.inTransaction())
+            c.rollback();
+        c.close();
+        QCOMPARE(logsBeside(path).isEmpty(), false);
+        return;
+    }
     }
 }
 
@@ -76,6 +133,10 @@ private Q_SLOTS:
     void backupBeforeFirstWrite_data();
     void backupBeforeFirstWrite();
     void tenBackupsKept();
+    void backupOrderIgnoresTheClock_data();
+    void backupOrderIgnoresTheClock();
+    void leftoversRemoved_data();
+    void leftoversRemoved();
     void backupCannotBeWritten_data();
     void backupCannotBeWritten();
 
@@ -87,6 +148,10 @@ private Q_SLOTS:
     void cliCheck();
     void cliRestore_data();
     void cliRestore();
+    void damagedCopyIsNoBackup();
+    void installRefusesWhatIsNoFile_data();
+    void installRefusesWhatIsNoFile();
+    void restoreTakesTheJournalAlong_data();
     void restoreTakesTheJournalAlong();
 
 private:
@@ -191,6 +256,92 @@ void TstSafekeeping::tenBackupsKept()
     QVERIFY(QFileInfo::exists(foreign));
 }
 
+void TstSafekeeping::backupOrderIgnoresTheClock_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("oldNames"); // the ten named as before, by the local time
+    QTest::newRow("compute") << "compute" << false;
+    QTest::newRow("restore") << "restore" << false;
+    QTest::newRow("compute after old names") << "compute" << true;
+}
+
+// Ten backups made with the clock ahead (in a zone 14 hours east, or old
+// names stamped at the end of 2099), then a run in a zone 11 hours west: its
+// backup, or the copy restore keeps, is the newest, and only the oldest of
+// the ten goes.
+void TstSafekeeping::backupOrderIgnoresTheClock()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, oldNames);
+    const QByteArray zone = qgetenv("TZ");
+    const auto resetZone = qScopeGuard([&] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    });
+    const QStringList compute{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
+    const QDir folder(db::backupFolder(m_file));
+    if (oldNames) {
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        for (int i = 0; i < db::kBackupsKept; ++i)
+            QVERIFY(QFile::copy(m_file, folder.filePath(QStringLiteral("varneth-20991231-2359%1-000.mdb").arg(i, 2, 10, QLatin1Char('0')))));
+    } else {
+        qputenv("TZ", "<+14>-14");
+        for (int i = 0; i < db::kBackupsKept; ++i)
+            QCOMPARE(cli::run(compute).status, 0);
+    }
+    const QStringList before = db::backups(m_file);
+    QCOMPARE(before.size(), db::kBackupsKept);
+
+    qputenv("TZ", "<-11>11");
+    const cli::Run r = cli::run(command == "compute" ? compute : QStringList{command, before[5], m_file});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QStringList after = db::backups(m_file);
+    QCOMPARE(after.mid(1), before.mid(0, db::kBackupsKept - 1));
+    QVERIFY(!before.contains(after[0]) && QFileInfo::exists(after[0]));
+    if (command == "restore")
+        QVERIFY2(r.out.contains(after[0]), qPrintable(r.out));
+}
+
+void TstSafekeeping::leftoversRemoved_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("backup") << "compute";
+    QTest::newRow("restore") << "restore";
+}
+
+// What interrupted backups and restores left is removed by the next backup
+// or restore; a part still held by its writer and other files stay.
+void TstSafekeeping::leftoversRemoved()
+{
+    QFETCH(QString, command);
+    const QString backup = db::writeBackup(m_file);
+    const QDir folder(db::backupFolder(m_file));
+    QStringList left{m_file + QStringLiteral(".restoring")};
+    for (const QString &name : {QStringLiteral("varneth-000007-20080214-093012Z.mdb.part"),
+                                QStringLiteral("varneth-20080214-093012-250.mdb.part")})
+        for (const QString &log : QStringList{QString()} + kLogs)
+            left << folder.filePath(name + log);
+    const QString held = folder.filePath(QStringLiteral("varneth-000008-20080214-093012Z.mdb.part"));
+    const QString foreign = folder.filePath(QStringLiteral("notes.part"));
+    for (const QString &path : left + QStringList{held, foreign}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(16, 'x'));
+    }
+    testfiles::HeldLock writer(held);
+    QVERIFY(writer.held());
+
+    const cli::Run r = cli::run(command == "compute" ? QStringList{command, m_file, "1", "2008"}
+                                                     : QStringList{command, backup, m_file});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    for (const QString &path : left)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(QFileInfo::exists(held) && QFileInfo::exists(foreign));
+    QCOMPARE(db::backups(m_file).size(), 2);
+}
+
 void TstSafekeeping::backupCannotBeWritten_data()
 {
     QTest::addColumn<bool>("readOnlyFolder");
@@ -266,8 +417,10 @@ void TstSafekeeping::checkFile_data()
     QTest::newRow("sound, full") << Made::Sound << db::CheckDepth::Full << db::Health::Sound;
     QTest::newRow("damaged page, quick") << Made::Damaged << db::CheckDepth::Quick << db::Health::Damaged;
     QTest::newRow("damaged page, full") << Made::Damaged << db::CheckDepth::Full << db::Health::Damaged;
+    QTest::newRow("damaged header") << Made::DamagedHeader << db::CheckDepth::Quick << db::Health::Damaged;
     QTest::newRow("text file") << Made::Text << db::CheckDepth::Quick << db::Health::NotDatabase;
     QTest::newRow("missing") << Made::Missing << db::CheckDepth::Quick << db::Health::NotDatabase;
+    QTest::newRow("unfinished transaction") << Made::Crashed << db::CheckDepth::Full << db::Health::Unfinished;
 }
 
 // The check reads only: the file keeps every byte.
@@ -293,9 +446,12 @@ void TstSafekeeping::cliCheck_data()
     QTest::addColumn<int>("status");
     QTest::newRow("sound") << Made::Sound << 0 << 0;
     QTest::newRow("damaged") << Made::Damaged << 0 << 1;
+    QTest::newRow("damaged header") << Made::DamagedHeader << 0 << 1;
     QTest::newRow("missing") << Made::Missing << 0 << 2;
     QTest::newRow("not a database") << Made::Text << 0 << 2;
     QTest::newRow("two files") << Made::Sound << 1 << 2;
+    QTest::newRow("named pipe") << Made::Pipe << 0 << 2;
+    QTest::newRow("unfinished transaction") << Made::Crashed << 0 << 1;
 }
 
 void TstSafekeeping::cliCheck()
@@ -319,6 +475,11 @@ void TstSafekeeping::cliCheck()
     if (made == Made::Damaged)
         QVERIFY2(r.err.contains(QStringLiteral("damaged")) && r.err.contains(QStringLiteral("Page 3")),
                  qPrintable(r.err));
+    // A sound file with the journal of a run that stopped is no foreign file.
+    if (made == Made::Crashed)
+        QVERIFY2(r.err.contains(QStringLiteral("unfinished transaction")) &&
+                     !r.err.contains(QStringLiteral("not a database")),
+                 qPrintable(r.err));
 }
 
 void TstSafekeeping::cliRestore_data()
@@ -330,10 +491,14 @@ void TstSafekeeping::cliRestore_data()
     QTest::newRow("over a sound file") << Made::Sound << Made::Sound << false << 0;
     QTest::newRow("over a damaged file") << Made::Sound << Made::Damaged << false << 0;
     QTest::newRow("over a missing file") << Made::Sound << Made::Missing << false << 0;
+    QTest::newRow("through a symbolic link") << Made::Sound << Made::Linked << false << 0;
     QTest::newRow("while the program runs") << Made::Sound << Made::Sound << true << 1;
     QTest::newRow("damaged backup") << Made::Damaged << Made::Sound << false << 1;
     QTest::newRow("missing backup") << Made::Missing << Made::Sound << false << 2;
     QTest::newRow("backup not a database") << Made::Text << Made::Sound << false << 2;
+    QTest::newRow("backup a named pipe") << Made::Pipe << Made::Sound << false << 2;
+    QTest::newRow("over a named pipe") << Made::Sound << Made::Pipe << false << 2;
+    QTest::newRow("over a folder") << Made::Sound << Made::Folder << false << 2;
 }
 
 // A restore puts the backup's bytes in place and keeps the replaced file's
@@ -375,37 +540,104 @@ void TstSafekeeping::cliRestore()
         QCOMPARE(hash(target), targetBefore);
         QCOMPARE(db::backups(target), backupsBefore);
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        for (const Made made : {backup, database})
+            if (made == Made::Pipe || made == Made::Folder)
+                QVERIFY2(r.err.contains(QStringLiteral("not a regular file")), qPrintable(r.err));
         return;
     }
     QCOMPARE(hash(target), backupBefore);
+    QCOMPARE(QFileInfo(target).isSymLink(), database == Made::Linked); // the file it points to is restored
     QVERIFY(hasType(target, QStringLiteral("40")));
     const QStringList after = db::backups(target);
+    const QString kept = r.out.section(QStringLiteral(" kept as "), 1).trimmed();
     if (database == Made::Missing) {
         QCOMPARE(after, backupsBefore);
+        QVERIFY2(kept.isEmpty(), qPrintable(r.out));
     } else {
-        QCOMPARE(after.size(), backupsBefore.size() + 1);
-        QCOMPARE(hash(after[0]), targetBefore);
-        QVERIFY2(r.out.contains(after[0]), qPrintable(r.out));
+        QCOMPARE(hash(kept), targetBefore);
+        // A damaged file is kept under a name that says so, never as a backup.
+        QCOMPARE(QFileInfo(kept).fileName().contains(QStringLiteral("damaged")), database == Made::Damaged);
+        QCOMPARE(after, database == Made::Damaged ? backupsBefore : QStringList{kept} + backupsBefore);
     }
     QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{QStringLiteral("varneth.mdb")});
 }
 
-// A journal left beside the replaced file would be played into the restored
-// one at its next opening: it goes along with the kept copy.
+// The copy of a damaged file that a restore keeps pushes no backup out of
+// the ten kept.
+void TstSafekeeping::damagedCopyIsNoBackup()
+{
+    for (int i = 0; i < db::kBackupsKept; ++i)
+        db::writeBackup(m_file);
+    const QStringList sound = db::backups(m_file);
+    QVERIFY(testfiles::damagePage(m_file, 3));
+    const QByteArray damaged = hash(m_file);
+    const db::Kept kept = db::restoreBackup(sound[0], m_file);
+    QVERIFY(kept.damaged);
+    QCOMPARE(hash(kept.path), damaged);
+    QCOMPARE(db::backups(m_file), sound);
+    QCOMPARE(hash(m_file), hash(sound[0]));
+}
+
+void TstSafekeeping::installRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<QString>("path"); // empty: made in the test's folder
+    QTest::newRow("folder") << Made::Folder << QString();
+    QTest::newRow("named pipe") << Made::Pipe << QString();
+    QTest::newRow("device") << Made::Missing << QStringLiteral("/dev/full");
+}
+
+// Nothing is written where no regular file can be; status 2 says why.
+void TstSafekeeping::installRefusesWhatIsNoFile()
+{
+    QFETCH(Made, made);
+    QFETCH(QString, path);
+    if (path.isEmpty()) {
+        path = m_dir->filePath(QStringLiteral("place"));
+        make(path, made);
+    }
+    const cli::Run r = cli::start(QStringLiteral(VARNETH_INSTALL), {path});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("not a regular file")) && r.err.count(QLatin1Char('\n')) == 1,
+             qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("varneth.mdb")});
+    if (made == Made::Folder)
+        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TstSafekeeping::restoreTakesTheJournalAlong_data()
+{
+    QTest::addColumn<Made>("replaced");
+    QTest::addColumn<bool>("keptHas40"); // the replaced file's state with its log folded in
+    QTest::newRow("rollback journal") << Made::Crashed << false;
+    QTest::newRow("write-ahead log") << Made::CrashedWal << true;
+}
+
+// A log left beside the replaced file would be played into the restored one
+// at its next opening: it is folded into the kept copy, and the restored file
+// has none.
 void TstSafekeeping::restoreTakesTheJournalAlong()
 {
+    QFETCH(Made, replaced);
+    QFETCH(bool, keptHas40);
     const QString target = m_dir->filePath(QStringLiteral("target/varneth.mdb"));
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
-    make(target, Made::Sound);
-    QFile journal(target + QStringLiteral("-journal"));
-    QVERIFY(journal.open(QIODevice::WriteOnly));
-    journal.write("pages of an unfinished write");
-    journal.close();
+    make(target, replaced);
 
-    const QString kept = db::restoreBackup(m_file, target);
-    QVERIFY(!QFileInfo::exists(target + QStringLiteral("-journal")));
-    QVERIFY(QFileInfo::exists(kept + QStringLiteral("-journal")));
+    const cli::Run r = cli::run({QStringLiteral("restore"), m_file, target});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(logsBeside(target), QStringList());
     QCOMPARE(hash(target), hash(m_file));
+    QCOMPARE(db::checkFile(target, db::CheckDepth::Full).health, db::Health::Sound);
+    QVERIFY(!hasType(target, QStringLiteral("40")));
+
+    const QString kept = db::newestBackup(target);
+    QVERIFY2(r.out.contains(kept), qPrintable(r.out));
+    QCOMPARE(logsBeside(kept), QStringList());
+    QCOMPARE(db::checkFile(kept, db::CheckDepth::Full).health, db::Health::Sound);
+    QCOMPARE(hasType(kept, QStringLiteral("40")), keptHas40);
 }
 
 QTEST_GUILESS_MAIN(TstSafekeeping)

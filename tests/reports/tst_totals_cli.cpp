@@ -1,10 +1,12 @@
 // varneth-cli totals: the totals report of a range as CSV on standard output,
 // the same bytes the report window saves; status 2 and one line on standard
-// error for bad arguments and for a file that is missing or not a database.
+// error for bad arguments and for a file that is missing or not a database,
+// status 1 for a damaged file.
 
 #include "data/connection.h"
 #include "data/records.h"
 #include "reports/totalscsv.h"
+#include "support/files.h"
 #include "support/testdb.h"
 
 #include <QBuffer>
@@ -90,24 +92,38 @@ void TstTotalsCli::printsTheReportAsCsv()
 void TstTotalsCli::refusals_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
     const QString text = m_dir.filePath(QStringLiteral("notes.mdb"));
     QFile f(text);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("not a database\n");
     f.close();
-    QTest::newRow("month 13") << QStringList{m_db, "1", "13", "2008"};
-    QTest::newRow("month 0") << QStringList{m_db, "0", "3", "2008"};
-    QTest::newRow("year of two digits") << QStringList{m_db, "1", "3", "08"};
-    QTest::newRow("argument missing") << QStringList{m_db, "1", "3"};
-    QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("none.mdb")), "1", "3", "2008"};
-    QTest::newRow("text file") << QStringList{text, "1", "3", "2008"};
+    // The monthly records' page says it holds fewer rows than it does: read
+    // without a check, the employees of the rows it no longer counts go
+    // missing from the report.
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged.mdb"));
+    QVERIFY(QFile::copy(m_db, damaged));
+    db::Connection c(QStringLiteral("pages"));
+    c.open(damaged);
+    const int page = int(c.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'emp_sal'")).number(0));
+    c.close();
+    QVERIFY(testfiles::overwrite(damaged, qint64(page - 1) * 4096 + 3, QByteArray("\x00\x06", 2)));
+    QTest::newRow("month 13") << QStringList{m_db, "1", "13", "2008"} << 2;
+    QTest::newRow("month 0") << QStringList{m_db, "0", "3", "2008"} << 2;
+    QTest::newRow("year of two digits") << QStringList{m_db, "1", "3", "08"} << 2;
+    QTest::newRow("argument missing") << QStringList{m_db, "1", "3"} << 2;
+    QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("none.mdb")), "1", "3", "2008"} << 2;
+    QTest::newRow("text file") << QStringList{text, "1", "3", "2008"} << 2;
+    // Checked first, as compute does: no report with employees missing.
+    QTest::newRow("damaged file") << QStringList{damaged, "1", "3", "2008"} << 1;
 }
 
 void TstTotalsCli::refusals()
 {
     QFETCH(QStringList, args);
+    QFETCH(int, status);
     const Run r = cli(args);
-    QCOMPARE(r.status, 2);
+    QCOMPARE(r.status, status);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count('\n'), 1);
 }

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <fcntl.h>
@@ -12,22 +13,30 @@
 
 namespace testfiles {
 
+// Empty for what is not a regular file (a named pipe would keep the reader
+// waiting).
 inline QByteArray hash(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Writes `bytes` over a file at `offset`.
+inline bool overwrite(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(offset))
+        return false;
+    return f.write(bytes) == bytes.size();
 }
 
 // Overwrites the head of a page (4096 bytes, counted from 1) of a database
 // file: the engine can no longer read that page.
 inline bool damagePage(const QString &path, int page)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * 4096))
-        return false;
-    return f.write(QByteArray(64, '\xff')) == 64;
+    return overwrite(path, qint64(page - 1) * 4096, QByteArray(64, '\xff'));
 }
 
 // An exclusive flock() on a file for the life of the object, as the running

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void cliOnReadOnlyFile_data();
     void cliOnReadOnlyFile();
     void cliClosesTheConnection();
+    void cliReportNotWritten_data();
+    void cliReportNotWritten();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -212,6 +214,36 @@ void TstRunFaults::cliClosesTheConnection()
     // The engine folds the log back into the file when the last connection closes.
     QVERIFY(!QFile::exists(m_path + "-wal"));
     QVERIFY(!QFile::exists(m_path + "-shm"));
+}
+
+Q_DECLARE_METATYPE(cli::Output)
+
+void TstRunFaults::cliReportNotWritten_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<cli::Output>("output");
+    for (const char *command : {"compute", "totals", "check", "restore"}) {
+        QTest::addRow("%s, output full", command) << QString(command) << cli::Output::Full;
+        QTest::addRow("%s, output closed", command) << QString(command) << cli::Output::Closed;
+    }
+}
+
+// A report that could not be written is a failure of the command: status 1
+// and the reason on standard error.
+void TstRunFaults::cliReportNotWritten()
+{
+    QFETCH(QString, command);
+    QFETCH(cli::Output, output);
+    QStringList args{command, m_path};
+    if (command == "compute")
+        args << "1" << "2008";
+    else if (command == "totals")
+        args << "1" << "3" << "2008";
+    else if (command == "restore")
+        args << m_dir->filePath("restored.mdb");
+    const cli::Run r = cli::run(args, {}, 0, output);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("could not be written to standard output") && r.err.count('\n') == 1, qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TstRunFaults)
