@@ -8,6 +8,7 @@
 #include "employerwindow.h"
 
 #include "i18n/employer_texts.h"
+#include "i18n/report_texts.h"
 #include "reports/totalsreport.h"
 
 #include <QProgressDialog>
@@ -180,6 +181,25 @@ void TstDistTax::printRequestsTheMonthsReport()
     for (const char *f : {"txt_day_from", "txt_month_from", "txt_day_to", "txt_month_to", "txt_year_from"})
         range << totals->findChild<QLineEdit *>(QString::fromLatin1(f))->text();
     QCOMPARE(range, (QStringList{"01", "11", "30", "11", "2007"}));
+
+    // Clicks from one range field into another start nothing: the report
+    // waits until the clerk asks for it by leaving the year forward.
+    QVERIFY(QTest::qWaitForWindowActive(totals));
+    auto *year = totals->findChild<QLineEdit *>("txt_year_from");
+    QTRY_VERIFY(year->hasFocus());
+    for (const char *f : {"txt_month_from", "txt_year_from", "txt_day_to", "txt_year_from", "txt_month_to"}) {
+        auto *field = totals->findChild<QLineEdit *>(QString::fromLatin1(f));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY2(field->hasFocus(), f);
+    }
+    QTest::qWait(20);
+    QCOMPARE(ui::MessageBox::shown(), QStringList());
+    QTest::mouseClick(year, Qt::LeftButton);
+    QTRY_VERIFY(year->hasFocus());
+    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
+    w.leave();
+    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{i18n::report::kLastPageQuestion.in(lang)});
 }
 
 void TstDistTax::progressAndNoSecondRun()
