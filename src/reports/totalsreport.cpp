@@ -11,6 +11,7 @@
 #include "reports/totalscsv.h"
 #include "ui/checks.h"
 #include "ui/clock.h"
+#include "ui/dialogs.h"
 #include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/geometry.h"
@@ -55,8 +56,7 @@ bool validDate(double year, double month, double day)
 } // namespace
 
 TotalsReport::TotalsReport(Lang lang, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, ui::dialogFlags()),
       m_lang(lang)
 {
     setFixedSize(arabic() ? QSize(ui::px(14865), ui::px(10035)) : QSize(ui::px(14835), ui::px(10005)));

@@ -11,6 +11,7 @@
 #include "i18n/report_texts.h"
 #include "reports/totalsreport.h"
 
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -219,11 +220,23 @@ void TstDistTax::progressAndNoSecondRun()
     // What the clerk sees while the run lasts, and a second start meanwhile.
     bool seen = false;
     bool dialogShown = false;
+    bool framed = false;
+    bool whole = false;
+    QString percentage;
     bool commandEnabled = true;
     QTimer::singleShot(0, w.panel, [&] {
         seen = w.panel->taxRunning();
         auto *dialog = w.panel->findChild<QProgressDialog *>("dlg_tax_progress");
         dialogShown = dialog && dialog->isVisible();
+        if (dialogShown) {
+            framed = clerk::titleAndCloseOnly(dialog);
+            // Of a fixed size that holds it whole, title included.
+            const QSize hint = dialog->sizeHint();
+            whole = dialog->minimumSize() == dialog->maximumSize() && dialog->width() >= hint.width()
+                    && dialog->height() >= hint.height()
+                    && dialog->width() > QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle());
+            percentage = dialog->findChild<QProgressBar *>()->text();
+        }
         commandEnabled = calculate->isEnabled();
         calculate->click();
         w.panel->calculateTaxClicked();
@@ -232,6 +245,10 @@ void TstDistTax::progressAndNoSecondRun()
 
     QVERIFY(seen);
     QVERIFY(dialogShown);
+    QVERIFY(framed);
+    QVERIFY(whole);
+    // The percentage from the first frame on.
+    QCOMPARE(percentage, QStringLiteral("0%"));
     QVERIFY(!commandEnabled);
     // One run, one message; the command can be used again.
     QCOMPARE(ui::MessageBox::shown(), QStringList{kDone});
