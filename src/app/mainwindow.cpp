@@ -52,7 +52,8 @@ void markProgramWindow(QWidget *window)
 }
 
 MainWindow::MainWindow(Lang lang, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_lang(lang)
 {
     const bool ar = lang == Lang::Arabic;
@@ -151,10 +152,10 @@ MainWindow::~MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent *e)
 {
-    // The window has no close box; a window manager that draws one anyway
-    // (or Alt+F4) must not hide the window and leave the run going unseen.
-    // The Exit entry is the way out.
+    // The close box (or Alt+F4) leaves the program as the Exit entry does;
+    // the window stays until the run ends.
     e->ignore();
+    Q_EMIT exitRequested();
 }
 
 bool MainWindow::event(QEvent *e)

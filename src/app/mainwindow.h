@@ -77,7 +77,7 @@ public Q_SLOTS:
     void openTotalsReport(int fromMonth, int toMonth, int year);
 
 Q_SIGNALS:
-    // Exit was chosen: the run ends at once.
+    // Exit was chosen, or the window's close box: the run ends at once.
     void exitRequested();
     void detailReportRequested();
     void totalsReportRequested();

@@ -8,28 +8,15 @@
 #include "i18n/employer_texts.h"
 #include "tax/batch.h"
 #include "ui/checks.h"
+#include "ui/dialogs.h"
 #include "ui/messagebox.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QWindow>
 
 namespace employer {
 
 namespace tx = i18n::employer;
-
-namespace {
-
-// The progress dialog is brought up to date at most this often, so that a
-// large employer's run does not spend its time repainting.
-constexpr qint64 kProgressStepMs = 50;
-// How long the run waits for the window system to show its progress dialog.
-constexpr qint64 kExposeWaitMs = 300;
-
-} // namespace
 
 void EmployerPanel::connectTax()
 {
@@ -57,40 +44,18 @@ void EmployerPanel::calculate_dist_total_tax()
     m_taxRunning = true;
     m_calculateTax->setEnabled(false);
 
-    QProgressDialog progress(tx::kTaxRunning.in(m_lang), QString(), 0, 0, this);
-    progress.setObjectName(QStringLiteral("dlg_tax_progress"));
-    progress.setWindowTitle(m_calculateTax->text().trimmed());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumWidth(360);
-    // A window of its own: it takes the Arabic window's direction explicitly.
-    progress.setLayoutDirection(layoutDirection());
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    // Up and painted before the run reads the month's records.
-    progress.show();
-    QElapsedTimer shown;
-    shown.start();
-    while (!progress.windowHandle()->isExposed() && shown.elapsed() < kExposeWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    const auto step = [&](int done, int total) {
-        if (done == 0) {
-            progress.setMaximum(total > 0 ? total : 1);
-            progress.setValue(0);
-            shown.restart();
-            return;
-        }
-        if (done < total && shown.elapsed() < kProgressStepMs)
-            return;
-        // A modal dialog's new value also handles the window's pending
-        // events: it repaints, and a click on the panel is refused.
-        progress.setValue(done);
-        shown.restart();
-    };
-    const tax::BatchResult result = tax::calculate_dist_total_tax(
-        db::Connection::app(), m_f.month->currentText().toInt(), m_f.year->currentText().toInt(), step);
-    progress.close();
+    tax::BatchResult result;
+    {
+        ui::Progress progress(this, QStringLiteral("dlg_tax_progress"), m_calculateTax->text().trimmed(),
+                              tx::kTaxRunning.in(m_lang));
+        result = tax::calculate_dist_total_tax(db::Connection::app(), m_f.month->currentText().toInt(),
+                                               m_f.year->currentText().toInt(), [&progress](int done, int total) {
+                                                   if (done == 0)
+                                                       progress.setTotal(total);
+                                                   else
+                                                       progress.step(done);
+                                               });
+    }
     m_calculateTax->setEnabled(true);
     m_taxRunning = false;
 

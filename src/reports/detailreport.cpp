@@ -9,6 +9,7 @@
 #include "reports/reportwindow.h"
 #include "reports/savefile.h"
 #include "ui/checks.h"
+#include "ui/dialogs.h"
 #include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/geometry.h"
@@ -43,7 +44,7 @@ QString amountText(const QVariant &v)
 
 } // namespace
 
-DetailReport::DetailReport(Lang lang, QWidget *parent) : QWidget(parent, Qt::Window), m_lang(lang)
+DetailReport::DetailReport(Lang lang, QWidget *parent) : QWidget(parent, ui::dialogFlags()), m_lang(lang)
 {
     setWindowTitle(i18n::kReportDetail.in(lang));
     build();

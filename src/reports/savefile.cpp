@@ -1,5 +1,7 @@
 #include "reports/savefile.h"
 
+#include "ui/dialogs.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -23,7 +25,10 @@ QString chooseSaveFile(QWidget *parent, const QString &title, const QString &sug
     if (answer())
         return *answer();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(suggested), filter);
+    QFileDialog dialog(parent, title, QDir(folder).filePath(suggested), filter);
+    dialog.setWindowFlags(ui::dialogFlags());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void answerSaveFile(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 // The file a report is saved into, chosen by the clerk in the desktop's save
-// dialogue. Tests give the answer instead, so no dialogue blocks them.
+// dialogue, framed as the program's dialogs are. Tests give the answer
+// instead, so no dialogue blocks them.
 
 #include <QString>
 

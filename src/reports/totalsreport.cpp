@@ -11,6 +11,7 @@
 #include "reports/totalscsv.h"
 #include "ui/checks.h"
 #include "ui/clock.h"
+#include "ui/dialogs.h"
 #include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/geometry.h"
@@ -55,8 +56,7 @@ bool validDate(double year, double month, double day)
 } // namespace
 
 TotalsReport::TotalsReport(Lang lang, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, ui::dialogFlags()),
       m_lang(lang)
 {
     setFixedSize(arabic() ? QSize(ui::px(14865), ui::px(10035)) : QSize(ui::px(14835), ui::px(10005)));
@@ -188,10 +188,18 @@ void TotalsReport::registerFields()
             });
         m_rules->onLeave(m_year, [this] { return englishYearLeft(); });
     }
+    // Installed after the field rules, this filter sees how the year is left
+    // before its leave rule runs.
+    m_year->installEventFilter(this);
 }
 
 bool TotalsReport::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == m_year) {
+        if (e->type() == QEvent::FocusOut)
+            m_yearLeftForward = static_cast<QFocusEvent *>(e)->reason() == Qt::TabFocusReason;
+        return QWidget::eventFilter(watched, e);
+    }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && static_cast<QLineEdit *>(watched)->text().isEmpty())
@@ -223,7 +231,7 @@ bool TotalsReport::passes(std::initializer_list<ui::Check> checks)
 
 bool TotalsReport::arabicYearLeft()
 {
-    if (m_redirecting)
+    if (m_redirecting || !m_yearLeftForward)
         return true;
     const double year = fieldNumber(m_year);
     const double dayFrom = fieldNumber(m_dayFrom), monthFrom = fieldNumber(m_monthFrom);
@@ -247,7 +255,7 @@ bool TotalsReport::englishDayOrMonthLeft(QLineEdit *field, const i18n::Text &ent
 
 bool TotalsReport::englishYearLeft()
 {
-    if (m_redirecting)
+    if (m_redirecting || !m_yearLeftForward)
         return true;
     const double year = fieldNumber(m_year);
     const bool firstValid = validDate(year, fieldNumber(m_monthFrom), fieldNumber(m_dayFrom));

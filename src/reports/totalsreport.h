@@ -2,9 +2,10 @@
 // The totals report: for a range of months of one year, one line per
 // employee with his revenues, deductions, amounts actually paid and tax,
 // fifteen lines a page, each page offered for printing; the pages printed in
-// one run make one print job. Started by leaving
-// the year field; the page and last-page questions are asked in Arabic in
-// both windows.
+// one run make one print job. Started when the clerk leaves the year field
+// forward (Tab or Enter); a click into another range field, or Shift+Tab
+// back, is a change of the range and starts nothing. The page and last-page
+// questions are asked in Arabic in both windows.
 
 #include "i18n/texts.h"
 
@@ -37,7 +38,7 @@ public:
 
     // Fills the range with `month` as first and last month of `year`, the
     // days spanning the month, and puts the focus into the year field: the
-    // report starts when the clerk leaves it.
+    // report starts when the clerk leaves it forward.
     void prefill(int fromMonth, int toMonth, int year);
 
     void Fill_Report();
@@ -87,6 +88,8 @@ private:
     CellGrid *m_grid = nullptr;
     QLabel *m_cells[kLines][kColumns] = {};
     bool m_redirecting = false;
+    // The year field was last left by Tab or Enter.
+    bool m_yearLeftForward = false;
 
     // The range of the last start: months as two digits, year as four.
     QString m_from, m_to, m_forYear;

@@ -1,7 +1,8 @@
 #include "ui/messagebox.h"
 
+#include "ui/dialogs.h"
+
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -23,22 +24,15 @@ Recorder &recorder()
     return r;
 }
 
-// Room on the title bar besides the title: its icon, close box and margins.
-constexpr int kTitleBarRoom = 120;
-
 // A box sizes itself by its text and buttons alone and would cut a longer
-// title short. The title bar's font is the desktop's: the box's own font made
-// bold stands for it.
+// title short.
 void fitTitle(QMessageBox &box)
 {
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
     if (!grid)
         return;
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    grid->addItem(new QSpacerItem(titleBarWidth(box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
 }
 
 QString titleFor(QWidget *parent)
@@ -64,9 +58,7 @@ std::unique_ptr<QMessageBox> MessageBox::build(QWidget *parent, const QString &t
     }
     if (parent)
         box->setLayoutDirection(parent->layoutDirection());
-    // A close box, but no minimise or maximise box.
-    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    box->setWindowFlags(dialogFlags());
     fitTitle(*box);
     return box;
 }

@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "employee/employeepanel.h"
 #include "employer/employerpanel.h"
+#include "support/clerk.h"
 #include "support/testdb.h"
 #include "ui/geometry.h"
 #include "ui/grid.h"
@@ -25,7 +26,6 @@
 #include <memory>
 
 using i18n::Lang;
-Q_DECLARE_METATYPE(i18n::Lang)
 
 static void langRows()
 {
@@ -129,7 +129,8 @@ void TstMainWindow::windowFrame()
     const bool ar = lang == Lang::Arabic;
     QCOMPARE(m_w->size(), ar ? QSize(887, 696) : QSize(879, 695));
     QCOMPARE(m_w->layoutDirection(), ar ? Qt::RightToLeft : Qt::LeftToRight);
-    QVERIFY(!(m_w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // A close box, which leaves the program, and no minimise or maximise box.
+    QVERIFY(clerk::titleAndCloseOnly(m_w));
     // The strip on the right in Arabic, on the left in English; the panels beside it.
     QCOMPARE(m_w->menuStrip()->x(), ar ? ui::px(11160) : 0);
     QCOMPARE(m_w->employeePanel()->x(), ar ? 0 : ui::px(2040));
@@ -280,12 +281,13 @@ void TstMainWindow::otherOpensTheTypesPanel()
 void TstMainWindow::exitEndsTheRun()
 {
     QSignalSpy exit(m_w, &app::MainWindow::exitRequested);
-    // Closing the window by other means does not end or hide it.
+    // The close box (or Alt+F4) leaves the program the way Exit does: the
+    // window stays until the run ends.
     QVERIFY(!m_w->close());
     QVERIFY(m_w->isVisible());
-    QCOMPARE(exit.size(), 0);
-    click("lbl_exit");
     QCOMPARE(exit.size(), 1);
+    click("lbl_exit");
+    QCOMPARE(exit.size(), 2);
 }
 
 void TstMainWindow::noticeScrollsAndWraps()

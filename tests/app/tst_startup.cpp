@@ -32,6 +32,7 @@ private Q_SLOTS:
     void refusedDatabase();
     void unusableDatabaseRefused_data();
     void unusableDatabaseRefused();
+    void connectionClosedAtTheEnd_data();
     void connectionClosedAtTheEnd();
     void folderWithBlanksAndArabic();
 
@@ -149,10 +150,19 @@ void TstStartup::unusableDatabaseRefused()
     QVERIFY(!m_startup->splash());
 }
 
+// The run ends by the Exit entry or by the main window's close box.
+void TstStartup::connectionClosedAtTheEnd_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("exit entry") << false;
+    QTest::newRow("close box") << true;
+}
+
 // The engine folds its write-ahead log back into the file and removes it
 // when the connection is closed at the end of the run.
 void TstStartup::connectionClosedAtTheEnd()
 {
+    QFETCH(bool, closeBox);
     const QString dir = programDir("p");
     const QString file = app::Startup::databasePath(dir);
     {
@@ -170,7 +180,11 @@ void TstStartup::connectionClosedAtTheEnd()
     QTest::mouseClick(m_startup->splash()->findChild<QWidget *>("Label2"), Qt::LeftButton);
     QVERIFY(m_startup->mainWindow());
     QVERIFY(QFile::exists(file + "-wal"));
-    Q_EMIT m_startup->mainWindow()->exitRequested();
+    app::MainWindow *main = m_startup->mainWindow();
+    if (closeBox)
+        main->close();
+    else
+        QTest::mouseClick(main->findChild<QWidget *>("lbl_exit"), Qt::LeftButton);
     QCOMPARE(m_quit, std::optional<int>(0));
     delete m_startup;
     m_startup = nullptr;

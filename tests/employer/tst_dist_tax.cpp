@@ -8,8 +8,10 @@
 #include "employerwindow.h"
 
 #include "i18n/employer_texts.h"
+#include "i18n/report_texts.h"
 #include "reports/totalsreport.h"
 
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -180,6 +182,25 @@ void TstDistTax::printRequestsTheMonthsReport()
     for (const char *f : {"txt_day_from", "txt_month_from", "txt_day_to", "txt_month_to", "txt_year_from"})
         range << totals->findChild<QLineEdit *>(QString::fromLatin1(f))->text();
     QCOMPARE(range, (QStringList{"01", "11", "30", "11", "2007"}));
+
+    // Clicks from one range field into another start nothing: the report
+    // waits until the clerk asks for it by leaving the year forward.
+    QVERIFY(QTest::qWaitForWindowActive(totals));
+    auto *year = totals->findChild<QLineEdit *>("txt_year_from");
+    QTRY_VERIFY(year->hasFocus());
+    for (const char *f : {"txt_month_from", "txt_year_from", "txt_day_to", "txt_year_from", "txt_month_to"}) {
+        auto *field = totals->findChild<QLineEdit *>(QString::fromLatin1(f));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY2(field->hasFocus(), f);
+    }
+    QTest::qWait(20);
+    QCOMPARE(ui::MessageBox::shown(), QStringList());
+    QTest::mouseClick(year, Qt::LeftButton);
+    QTRY_VERIFY(year->hasFocus());
+    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
+    w.leave();
+    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{i18n::report::kLastPageQuestion.in(lang)});
 }
 
 void TstDistTax::progressAndNoSecondRun()
@@ -199,11 +220,23 @@ void TstDistTax::progressAndNoSecondRun()
     // What the clerk sees while the run lasts, and a second start meanwhile.
     bool seen = false;
     bool dialogShown = false;
+    bool framed = false;
+    bool whole = false;
+    QString percentage;
     bool commandEnabled = true;
     QTimer::singleShot(0, w.panel, [&] {
         seen = w.panel->taxRunning();
         auto *dialog = w.panel->findChild<QProgressDialog *>("dlg_tax_progress");
         dialogShown = dialog && dialog->isVisible();
+        if (dialogShown) {
+            framed = clerk::titleAndCloseOnly(dialog);
+            // Of a fixed size that holds it whole, title included.
+            const QSize hint = dialog->sizeHint();
+            whole = dialog->minimumSize() == dialog->maximumSize() && dialog->width() >= hint.width()
+                    && dialog->height() >= hint.height()
+                    && dialog->width() > QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle());
+            percentage = dialog->findChild<QProgressBar *>()->text();
+        }
         commandEnabled = calculate->isEnabled();
         calculate->click();
         w.panel->calculateTaxClicked();
@@ -212,6 +245,10 @@ void TstDistTax::progressAndNoSecondRun()
 
     QVERIFY(seen);
     QVERIFY(dialogShown);
+    QVERIFY(framed);
+    QVERIFY(whole);
+    // The percentage from the first frame on.
+    QCOMPARE(percentage, QStringLiteral("0%"));
     QVERIFY(!commandEnabled);
     // One run, one message; the command can be used again.
     QCOMPARE(ui::MessageBox::shown(), QStringList{kDone});

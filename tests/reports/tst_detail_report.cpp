@@ -84,6 +84,8 @@ private Q_SLOTS:
     void fieldChecks();
     void printAndSaveAsPdf_data() { langRows(); }
     void printAndSaveAsPdf();
+    void windowFrame_data() { langRows(); }
+    void windowFrame();
 };
 
 void TstDetailReport::initTestCase()
@@ -314,6 +316,15 @@ void TstDetailReport::printAndSaveAsPdf()
     }
     QCOMPARE(number->selectedText(), QStringLiteral("00007"));
     QVERIFY(w.shown(QStringLiteral("Label2")) && w.shown(QStringLiteral("cmd_save_pdf")));
+}
+
+// The report window's frame is a dialog's: a title and a close box.
+void TstDetailReport::windowFrame()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    QVERIFY(clerk::titleAndCloseOnly(w.report));
 }
 
 QTEST_MAIN(TstDetailReport)

@@ -6,6 +6,7 @@
 #include "reportfixture.h"
 
 #include "data/formats.h"
+#include "i18n/report_texts.h"
 #include "reports/savefile.h"
 #include "reports/totalsreport.h"
 #include "ui/clock.h"
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -122,6 +124,8 @@ private Q_SLOTS:
     void saveAsPdfWritesEveryPage();
     void csvEqualsTheReportLines_data() { langRows(); }
     void csvEqualsTheReportLines();
+    void saveDialogFrame_data() { langRows(); }
+    void saveDialogFrame();
     void openPrefilledFromTheMainWindow_data() { langRows(); }
     void openPrefilledFromTheMainWindow();
     void backReturnsToTheMainWindow();
@@ -525,6 +529,32 @@ void TstTotalsReport::csvEqualsTheReportLines()
     // Editing the range waits for the next start before saving again.
     w.type(QStringLiteral("txt_month_to"), QStringLiteral("3"));
     QVERIFY(!w.get(QStringLiteral("cmd_save_csv"))->isEnabled());
+}
+
+// The desktop's save dialogue, named by its command, has a dialog's frame:
+// a title and a close box. Cancelled, it saves nothing.
+void TstTotalsReport::saveDialogFrame()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 2);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    MessageBox::clearShown();
+    QString title;
+    bool framed = false;
+    QTimer::singleShot(0, w.report, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            framed = clerk::titleAndCloseOnly(dialog);
+            dialog->reject();
+        }
+    });
+    w.click(QStringLiteral("cmd_save_csv"));
+    QCOMPARE(title, i18n::report::kSaveCsv.in(lang));
+    QVERIFY(framed);
+    QCOMPARE(MessageBox::shown(), QStringList());
 }
 
 void TstTotalsReport::openPrefilledFromTheMainWindow()

@@ -34,6 +34,15 @@ inline QTestData &row(Lang lang, const QString &what)
     return QTest::newRow(qPrintable((lang == Lang::Arabic ? QStringLiteral("ar ") : QStringLiteral("en ")) + what));
 }
 
+// A window's frame as the program's dialogs have it: a title and a close
+// box, no minimise or maximise box.
+inline bool titleAndCloseOnly(const QWidget *window)
+{
+    const Qt::WindowFlags f = window->windowFlags();
+    return (f & Qt::CustomizeWindowHint) && (f & Qt::WindowTitleHint) && (f & Qt::WindowCloseButtonHint)
+           && !(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
 // The clerk's moves on the controls of one panel (`m_root`, set by the
 // window that opens it).
 class PanelMoves {

@@ -1,0 +1,120 @@
+#include "ui/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Room on the title bar besides the title: its icon, close box and margins.
+constexpr int kTitleBarRoom = 120;
+// A progress dialog is at least this wide, so that its bar reads well.
+constexpr int kProgressWidth = 360;
+// The progress dialog is brought up to date at most this often, so that a
+// large piece of work does not spend its time repainting.
+constexpr qint64 kStepMs = 50;
+// How long the dialog waits for the window system to show it.
+constexpr qint64 kExposeWaitMs = 300;
+
+// Keeps a progress dialog of work that cannot be stopped on the screen: its
+// close box and Escape do nothing.
+class Unclosable : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close) {
+            e->ignore();
+            return true;
+        }
+        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape;
+    }
+};
+
+} // namespace
+
+Qt::WindowFlags dialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+int titleBarWidth(const QWidget &window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarRoom;
+}
+
+Progress::Progress(QWidget *window, const QString &name, const QString &title, const QString &label,
+                   const QString &cancel)
+    : m_dialog(std::make_unique<QProgressDialog>(label, QString(), 0, 1, window, dialogFlags()))
+{
+    QProgressDialog &d = *m_dialog;
+    d.setObjectName(name);
+    d.setWindowTitle(title);
+    d.setWindowModality(Qt::WindowModal);
+    // A window of its own: it takes the window's direction explicitly.
+    d.setLayoutDirection(window->layoutDirection());
+    d.setAutoClose(false);
+    d.setAutoReset(false);
+    if (cancel.isEmpty()) {
+        d.installEventFilter(new Unclosable(&d));
+    } else {
+        d.setCancelButtonText(cancel);
+        // Escape rejects the dialog: the work stops as on Cancel.
+        QObject::connect(&d, &QDialog::rejected, &d, &QProgressDialog::cancel);
+    }
+    // Whole and of one size: the window system draws no resize handle.
+    const QSize hint = d.sizeHint();
+    d.setFixedSize(std::max({hint.width(), kProgressWidth, titleBarWidth(d)}), hint.height());
+    d.setValue(0);
+    // Up and painted before the work starts.
+    d.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (!d.windowHandle()->isExposed() && shown.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    m_shown.start();
+}
+
+Progress::~Progress() = default;
+
+void Progress::setTotal(int total)
+{
+    m_dialog->setMaximum(std::max(total, 1));
+    show(0);
+}
+
+bool Progress::step(int done)
+{
+    if (done < m_dialog->maximum() && m_shown.elapsed() < kStepMs)
+        return !cancelled();
+    show(done);
+    return !cancelled();
+}
+
+bool Progress::cancelled() const
+{
+    return m_dialog->wasCanceled();
+}
+
+void Progress::show(int done)
+{
+    m_dialog->setValue(done);
+    // The windows repaint; the dialog refuses the clerk's clicks on them.
+    QCoreApplication::processEvents();
+    m_shown.restart();
+}
+
+} // namespace ui
