@@ -17,10 +17,21 @@
 //                its plan: the yardstick.
 //   CSV          the whole range written as CSV to a file through the
 //                program's own code. Goal: at most 1.5 x grouping.
+//
+// Then once each, through the window's own commands with their progress
+// dialogs, and the longest the windows went without handling their events
+// (repainting) meanwhile:
+//
+//   PDF save     Save as PDF of January: its pages, time and pages a second.
+//                Goal: the longest pause under 0.1 s.
+//   CSV save     Save as CSV of January to December. The engine's passes
+//                over the range come before its first line: the longest
+//                pause is theirs.
 
 #include "employer.h"
 
 #include "data/connection.h"
+#include "reports/savefile.h"
 #include "reports/totalscsv.h"
 #include "reports/totalsreport.h"
 #include "ui/clock.h"
@@ -34,9 +45,12 @@
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +124,37 @@ double csv(const QString &path, qint64 &bytes)
     return secs;
 }
 
+// Runs `work` and returns its seconds and the longest the event loop went
+// unserved meanwhile, in seconds.
+std::pair<double, double> withPauses(const std::function<void()> &work)
+{
+    QElapsedTimer whole, since;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+    tick.start(0);
+    whole.start();
+    since.start();
+    work();
+    longest = std::max(longest, since.elapsed());
+    return {whole.nsecsElapsed() / 1e9, longest / 1e3};
+}
+
+// A save by the window's command into `path`, the range started first.
+std::pair<double, double> save(reports::TotalsReport &w, int toMonth, void (reports::TotalsReport::*command)(),
+                               const QString &path)
+{
+    w.prefill(1, toMonth, 2008);
+    w.Fill_Report();
+    ui::MessageBox::clearShown();
+    reports::answerSaveFile(path);
+    const auto timed = withPauses([&] { (w.*command)(); });
+    reports::answerSaveFileWithDialog();
+    if (!ui::MessageBox::last().contains(path) || !QFile::exists(path))
+        die(QStringLiteral("the save did not come: %1").arg(ui::MessageBox::shown().join(QLatin1Char('|'))));
+    return timed;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -159,6 +204,24 @@ int main(int argc, char *argv[])
                  .arg(c, 0, 'f', 3)
                  .arg(bytes / 1e6, 0, 'f', 1)
                  .arg(c / g, 0, 'f', 2)
+          << Qt::endl;
+
+    const QString pdfPath = path + QStringLiteral(".pdf");
+    const auto [pdfSecs, pdfPause] = save(window, 1, &reports::TotalsReport::saveAsPdf, pdfPath);
+    const long long january = reports::totalsLineCount(db::Connection::app(), QStringLiteral("01"), QStringLiteral("01"),
+                                                       QStringLiteral("2008"));
+    const long long pages = std::max(1LL, (january + reports::TotalsReport::kLines - 1) / reports::TotalsReport::kLines);
+    QFile::remove(pdfPath);
+    const auto [csvSecs, csvPause] = save(window, 12, &reports::TotalsReport::saveAsCsv, csvPath);
+    QFile::remove(csvPath);
+    out() << QStringLiteral("  PDF save of January:               %1 pages in %2 s (%3 pages/s), longest pause %4 s "
+                            "(goal under 0.1 s)")
+                 .arg(pages)
+                 .arg(pdfSecs, 0, 'f', 2)
+                 .arg(pages / pdfSecs, 0, 'f', 0)
+                 .arg(pdfPause, 0, 'f', 3)
+          << Qt::endl;
+    out() << QStringLiteral("  CSV save of the whole range:       %1 s, longest pause %2 s").arg(csvSecs, 0, 'f', 3).arg(csvPause, 0, 'f', 3)
           << Qt::endl;
     sqlite3_close(plain);
     return 0;

@@ -44,18 +44,19 @@ void EmployerPanel::calculate_dist_total_tax()
     m_taxRunning = true;
     m_calculateTax->setEnabled(false);
 
-    tax::BatchResult result;
-    {
-        ui::Progress progress(this, QStringLiteral("dlg_tax_progress"), m_calculateTax->text().trimmed(),
-                              tx::kTaxRunning.in(m_lang));
-        result = tax::calculate_dist_total_tax(db::Connection::app(), m_f.month->currentText().toInt(),
-                                               m_f.year->currentText().toInt(), [&progress](int done, int total) {
-                                                   if (done == 0)
-                                                       progress.setTotal(total);
-                                                   else
-                                                       progress.step(done);
-                                               });
-    }
+    ui::Progress progress(this, QStringLiteral("dlg_tax_progress"), m_calculateTax->text().trimmed(),
+                          tx::kTaxRunning.in(m_lang));
+    // Up and painted before the run reads the month's records.
+    progress.start();
+    const tax::BatchResult result = tax::calculate_dist_total_tax(
+        db::Connection::app(), m_f.month->currentText().toInt(), m_f.year->currentText().toInt(),
+        [&progress](int done, int total) {
+            if (done == 0)
+                progress.setTotal(total);
+            else
+                progress.step(done);
+        });
+    progress.finish();
     m_calculateTax->setEnabled(true);
     m_taxRunning = false;
 

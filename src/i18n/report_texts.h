@@ -84,6 +84,9 @@ inline constexpr Text kPdfFilter{"ملفات PDF (*.pdf)", "PDF files (*.pdf)"};
 inline constexpr Text kCsvFilter{"ملفات CSV (*.csv)", "CSV files (*.csv)"};
 inline constexpr Text kSaved{"تم حفظ التقرير فى الملف ", "The report was saved in the file "};
 inline constexpr Text kNotSaved{"تعذر حفظ التقرير فى الملف ", "The report could not be saved in the file "};
+// The progress of a save, and its button that stops it.
+inline constexpr Text kSaving{"جارى حفظ التقرير ...", "Saving the report ..."};
+inline constexpr Text kStopSaving{"إلغاء", "Cancel"};
 inline constexpr Text kNoPrinter{"لا توجد طابعة: تم حفظ الصفحات المطبوعة فى الملف ",
                                  "No printer was found: the printed pages were saved in the file "};
 

@@ -69,7 +69,7 @@ private:
 // straight onto a printer, a window is turned into one picture of pixels,
 // while replayed commands keep the texts as text (sharp, and searchable in a
 // PDF).
-void paint(QPainter &p, QPrinter &pr, QWidget *window)
+void paint(QPainter &p, QPagedPaintDevice &pr, QWidget *window)
 {
     QPicture recorded;
     {
@@ -77,7 +77,7 @@ void paint(QPainter &p, QPrinter &pr, QWidget *window)
         QPainter rec(&recorded);
         window->render(&rec, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    const QRect page = pr.pageLayout().paintRectPixels(pr.resolution());
+    const QRect page = pr.pageLayout().paintRectPixels(pr.logicalDpiX());
     // Replaying scales from the picture's resolution to the printer's.
     const QSizeF size(window->width() * double(pr.logicalDpiX()) / recorded.logicalDpiX(),
                       window->height() * double(pr.logicalDpiY()) / recorded.logicalDpiY());
@@ -87,6 +87,22 @@ void paint(QPainter &p, QPrinter &pr, QWidget *window)
     p.drawPicture(0, 0, recorded);
     p.restore();
 }
+
+// The pages on a printer, switched to landscape when it is set to portrait.
+class PrinterPages : public PrintedPages {
+public:
+    explicit PrinterPages(const QPrinterInfo &info) : m_printer(info, QPrinter::HighResolution), m_pages(m_printer)
+    {
+        if (m_printer.pageLayout().orientation() == QPageLayout::Portrait)
+            m_printer.setPageOrientation(QPageLayout::Landscape);
+    }
+    bool addPage(QWidget *window) override { return m_pages.addPage(window); }
+    bool finish() override { return m_pages.end() && m_printer.printerState() != QPrinter::Error; }
+
+private:
+    QPrinter m_printer;
+    PagePainter m_pages;
+};
 
 // A job on its pages; `pdf` names the file they go to instead of a printer.
 class PagesJob : public PrintJob {
@@ -125,7 +141,7 @@ std::unique_ptr<PrintJob> DefaultPrinter::start()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull())
-        return std::make_unique<PagesJob>(std::make_unique<PrintedPages>(info), QString());
+        return std::make_unique<PagesJob>(std::make_unique<PrinterPages>(info), QString());
     QDir().mkpath(m_folder);
     return PdfPrinter(QDir(m_folder).filePath(QStringLiteral("varneth-%1.pdf").arg(
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")))))
@@ -139,41 +155,43 @@ std::unique_ptr<PrintJob> PdfPrinter::start()
     return std::make_unique<PagesJob>(std::make_unique<PdfDocument>(m_path), m_path);
 }
 
-PrintedPages::PrintedPages(const QPrinterInfo &info) : m_printer(info, QPrinter::HighResolution)
-{
-    if (m_printer.pageLayout().orientation() == QPageLayout::Portrait)
-        m_printer.setPageOrientation(QPageLayout::Landscape);
-}
-
-PrintedPages::PrintedPages(const QString &path) : m_printer(QPrinter::HighResolution)
-{
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(path);
-    m_printer.setPageOrientation(QPageLayout::Landscape);
-}
-
-bool PrintedPages::addPage(QWidget *window)
+bool PagePainter::addPage(QWidget *window)
 {
     if (m_failed)
         return false;
     if (!m_painter.isActive()) {
-        if (!m_painter.begin(&m_printer)) {
+        if (!m_painter.begin(&m_device)) {
             m_failed = true;
             return false;
         }
-    } else if (!m_printer.newPage()) {
+    } else if (!m_device.newPage()) {
         m_failed = true;
         return false;
     }
-    paint(m_painter, m_printer, window);
+    paint(m_painter, m_device, window);
     return true;
 }
 
-bool PrintedPages::finish()
+bool PagePainter::end()
 {
     if (m_painter.isActive() && !m_painter.end())
         m_failed = true;
-    return !m_failed && m_printer.printerState() != QPrinter::Error;
+    return !m_failed;
+}
+
+PdfDocument::PdfDocument(const QString &path) : m_file(path), m_writer(&m_file), m_pages(m_writer)
+{
+    m_writer.setPageOrientation(QPageLayout::Landscape);
+}
+
+bool PdfDocument::addPage(QWidget *window)
+{
+    return (m_file.isOpen() || m_file.open(QIODevice::WriteOnly)) && m_pages.addPage(window);
+}
+
+bool PdfDocument::finish()
+{
+    return m_pages.end() && m_file.isOpen() && m_file.commit();
 }
 
 Printer &printer()

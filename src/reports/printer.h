@@ -6,8 +6,10 @@
 // where. Tests print to a PDF of their own.
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -16,37 +18,51 @@ class QWidget;
 
 namespace reports {
 
-// Pages drawn one after the other on a printer, landscape, each the client
-// area of a window as it is shown at the time, scaled to fit.
+// Pages drawn one after the other on a printer or into a PDF file,
+// landscape, each the client area of a window as it is shown at the time,
+// scaled to fit.
 //
 // Every page, printed or saved, leaves out the window's commands (its label
 // buttons) and the selection and text cursor of its fields: it shows the
 // window's heading, fields, table and page number only.
 class PrintedPages {
 public:
-    // On the printer `info`, switched to landscape when it is set to
-    // portrait.
-    explicit PrintedPages(const QPrinterInfo &info);
     virtual ~PrintedPages() = default;
     // False when the page cannot be drawn.
-    bool addPage(QWidget *window);
+    virtual bool addPage(QWidget *window) = 0;
     // Ends the pages; false when they could not be written whole.
-    bool finish();
+    virtual bool finish() = 0;
+};
 
-protected:
-    // Into the PDF file at `path`, replacing what it held.
-    explicit PrintedPages(const QString &path);
+// The painting of the pages on a paged device.
+class PagePainter {
+public:
+    explicit PagePainter(QPagedPaintDevice &device) : m_device(device) {}
+    bool addPage(QWidget *window);
+    // Ends the painting; false when a page or the painting failed.
+    bool end();
 
 private:
-    QPrinter m_printer;
+    QPagedPaintDevice &m_device;
     QPainter m_painter;
     bool m_failed = false;
 };
 
-// The pages into one PDF file.
+// The pages into one PDF file. They go into a file of their own beside it,
+// which takes the name at finish(): a document that ends without finish()
+// (a save the clerk cancelled) leaves no file, and a file of that name as it
+// was.
 class PdfDocument : public PrintedPages {
 public:
-    explicit PdfDocument(const QString &path) : PrintedPages(path) {}
+    explicit PdfDocument(const QString &path);
+    bool addPage(QWidget *window) override;
+    bool finish() override;
+
+private:
+    QSaveFile m_file;
+    QPdfWriter m_writer;
+    // Ends before the writer and the file.
+    PagePainter m_pages;
 };
 
 // The pages of one report run, printed as one job.

@@ -112,6 +112,12 @@ void printWindow(QWidget *window, i18n::Lang lang)
     run.end();
 }
 
+SaveProgress::SaveProgress(QWidget *window, i18n::Lang lang, const i18n::Text &command)
+    : ui::Progress(window, QStringLiteral("dlg_save_progress"), command.in(lang), i18n::report::kSaving.in(lang),
+                   i18n::report::kStopSaving.in(lang))
+{
+}
+
 void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path)
 {
     ui::MessageBox::information(window, (ok ? i18n::report::kSaved : i18n::report::kNotSaved).in(lang) + isolated(path));

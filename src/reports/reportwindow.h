@@ -4,6 +4,7 @@
 // printing and saving a page as PDF, and the messages that follow.
 
 #include "i18n/texts.h"
+#include "ui/dialogs.h"
 
 #include <QString>
 
@@ -61,6 +62,13 @@ private:
 
 // Prints the window's client area as a run of one page.
 void printWindow(QWidget *window, i18n::Lang lang);
+
+// The progress of a save by the command `command` (its caption titles the
+// dialog), with a button that stops it; started by the caller.
+class SaveProgress : public ui::Progress {
+public:
+    SaveProgress(QWidget *window, i18n::Lang lang, const i18n::Text &command);
+};
 
 // The message after a save into `path`.
 void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path);

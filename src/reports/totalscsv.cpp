@@ -33,7 +33,7 @@ QString csvField(const QString &text)
 }
 
 bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth, const QString &toMonth,
-                    const QString &year, i18n::Lang lang)
+                    const QString &year, i18n::Lang lang, const std::function<bool(long long)> &written)
 {
     namespace tx = i18n::report;
     QByteArray buffer("\xEF\xBB\xBF");
@@ -44,16 +44,27 @@ bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth,
     buffer += csvLine(header);
 
     long long serial = 0;
-    bool written = true;
+    bool going = true;
     db::readAllTotals(c, fromMonth, toMonth, year, [&](const db::TotalsLine &l) {
         buffer += csvLine({QString::number(++serial), l.employee, l.name, l.revenues, l.deductions, l.paid, l.tax});
         if (buffer.size() > (1 << 16)) {
-            written = out.write(buffer) == buffer.size();
+            going = out.write(buffer) == buffer.size();
             buffer.clear();
         }
-        return written;
+        going = going && (!written || written(serial));
+        return going;
     });
-    return written && out.write(buffer) == buffer.size();
+    return going && out.write(buffer) == buffer.size();
+}
+
+long long totalsLineCount(db::Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year)
+{
+    // Each employee's records of the range found through the emp_sal key.
+    return c.query(QStringLiteral("SELECT count(*) FROM employees AS e WHERE EXISTS (SELECT 1 FROM emp_sal AS s "
+                                  "WHERE s.emp_num = e.emp_num AND s.month BETWEEN ? AND ? AND s.year = ?)"),
+                   {fromMonth, toMonth, year})
+        .field(0)
+        .toLongLong();
 }
 
 } // namespace reports

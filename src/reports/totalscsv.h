@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 namespace db {
@@ -18,10 +20,16 @@ class Connection;
 namespace reports {
 
 // Writes the lines of the months `fromMonth` to `toMonth` (two digits) of
-// `year` (four digits). Returns false when the device refused the writing;
-// a failing statement throws db::Error.
+// `year` (four digits). After each line `written` (when given) is told how
+// many lines are written; its false stops the writing. Returns false when the
+// device refused the writing or the writing was stopped; a failing statement
+// throws db::Error.
 bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth, const QString &toMonth,
-                    const QString &year, i18n::Lang lang);
+                    const QString &year, i18n::Lang lang, const std::function<bool(long long)> &written = {});
+
+// The number of lines of the range: the employees with a monthly record in
+// it, one line each in the report and in its CSV.
+long long totalsLineCount(db::Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year);
 
 // One CSV field: quoted when it holds a comma, a quote, a line break or
 // blanks at its ends; quotes inside doubled.

@@ -353,6 +353,11 @@ QString TotalsReport::suggestedName(const char *extension) const
     return QStringLiteral("totals-%1-%2-%3.%4").arg(m_forYear, m_from, m_to, QLatin1String(extension));
 }
 
+int TotalsReport::lineCount() const
+{
+    return int(totalsLineCount(db::Connection::app(), m_from, m_to, m_forYear));
+}
+
 void TotalsReport::saveAsPdf()
 {
     const QString path = chooseSaveFile(this, tx::kSavePdf.in(m_lang), suggestedName("pdf"), tx::kPdfFilter.in(m_lang));
@@ -366,17 +371,30 @@ void TotalsReport::saveAsPdf()
     const QString page = m_pageNum->text();
 
     stampPrintDate();
-    PdfDocument doc(path);
+    SaveProgress progress(this, m_lang, tx::kSavePdf);
     bool ok = true;
-    runPages([&](bool) { return ok = doc.addPage(this); });
-    ok = doc.finish() && ok;
+    {
+        PdfDocument doc(path);
+        try {
+            // An empty range makes one empty page.
+            progress.start(std::max(1, (lineCount() + kLines - 1) / kLines));
+            int pages = 0;
+            runPages([&](bool) { return (ok = doc.addPage(this)) && progress.step(++pages); });
+        } catch (const db::Error &e) {
+            statementFailed(this, e);
+            return;
+        }
+        ok = !progress.cancelled() && doc.finish() && ok;
+    }
+    progress.finish();
 
     qsizetype i = 0;
     for (const auto &line : m_cells)
         for (QLabel *cell : line)
             cell->setText(shown[i++]);
     m_pageNum->setText(page);
-    reportSaved(this, m_lang, ok, path);
+    if (!progress.cancelled())
+        reportSaved(this, m_lang, ok, path);
 }
 
 void TotalsReport::saveAsCsv()
@@ -385,9 +403,17 @@ void TotalsReport::saveAsCsv()
     if (path.isEmpty())
         return;
     try {
+        SaveProgress progress(this, m_lang, tx::kSaveCsv);
+        progress.start(lineCount());
         QSaveFile f(path);
-        const bool ok = f.open(QIODevice::WriteOnly)
-                        && writeTotalsCsv(f, db::Connection::app(), m_from, m_to, m_forYear, m_lang) && f.commit();
+        bool ok = f.open(QIODevice::WriteOnly)
+                  && writeTotalsCsv(f, db::Connection::app(), m_from, m_to, m_forYear, m_lang,
+                                    [&progress](long long lines) { return progress.step(int(lines)); });
+        // Cancelled: the file is not written, one of the name stays as it was.
+        if (progress.cancelled())
+            return;
+        ok = ok && f.commit();
+        progress.finish();
         reportSaved(this, m_lang, ok, path);
     } catch (const db::Error &e) {
         statementFailed(this, e);

@@ -49,6 +49,9 @@ public:
     void saveAsPdf();
     // The lines of the last report started, as CSV.
     void saveAsCsv();
+    // Both saves show their progress (pages or lines) with a button that
+    // stops them; a stopped save writes nothing and leaves a file of the
+    // chosen name as it was.
 
     // The cell of a line (0 to 14) and column (0 serial ... 5 tax).
     QLabel *cell(int line, int column) const { return m_cells[line][column]; }
@@ -73,6 +76,8 @@ private:
     void showPageNumber(int page);
     void stampPrintDate();
     QString suggestedName(const char *extension) const;
+    // The lines of the range of the last start.
+    int lineCount() const;
 
     i18n::Lang m_lang;
     ui::FieldRules *m_rules = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/dialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QProgressDialog>
@@ -77,23 +77,37 @@ Progress::Progress(QWidget *window, const QString &name, const QString &title, c
     // Whole and of one size: the window system draws no resize handle.
     const QSize hint = d.sizeHint();
     d.setFixedSize(std::max({hint.width(), kProgressWidth, titleBarWidth(d)}), hint.height());
+}
+
+Progress::~Progress() = default;
+
+void Progress::start(int total)
+{
+    QProgressDialog &d = *m_dialog;
+    d.setMaximum(std::max(total, 1));
     d.setValue(0);
-    // Up and painted before the work starts.
+    m_wasActive = QApplication::activeWindow();
     d.show();
     QElapsedTimer shown;
     shown.start();
     while (!d.windowHandle()->isExposed() && shown.elapsed() < kExposeWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
     m_shown.start();
 }
-
-Progress::~Progress() = default;
 
 void Progress::setTotal(int total)
 {
     m_dialog->setMaximum(std::max(total, 1));
     show(0);
+}
+
+void Progress::finish()
+{
+    m_dialog->hide();
+    // Not every window system gives the activation back by itself.
+    if (m_wasActive)
+        m_wasActive->activateWindow();
 }
 
 bool Progress::step(int done)
@@ -113,7 +127,7 @@ void Progress::show(int done)
 {
     m_dialog->setValue(done);
     // The windows repaint; the dialog refuses the clerk's clicks on them.
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     m_shown.restart();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,10 @@ namespace ui {
 namespace {
 
 // Keeps a text box's text shown from its start while the clerk is not in
-// it: setting a text leaves the cursor, and with it the view, at its end.
+// it: setting a text leaves the cursor, and with it the view, at its end. A
+// dialog or another program over the window, or a menu over the box, does
+// not take the clerk out of it: his place and selection stay, as the box
+// itself keeps its selection then.
 class StartShown : public QObject {
 public:
     explicit StartShown(QLineEdit *box) : QObject(box), m_box(box)
@@ -28,6 +32,11 @@ public:
 
     bool eventFilter(QObject *, QEvent *e) override
     {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+                return false;
+        }
         if (e->type() == QEvent::FocusOut && !m_box->hasFocus())
             m_box->setCursorPosition(0);
         if (e->type() == QEvent::FocusOut || e->type() == QEvent::Resize || e->type() == QEvent::Show)

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QPrinterInfo>
 #include <QTimer>
 
@@ -126,6 +128,8 @@ private Q_SLOTS:
     void csvEqualsTheReportLines();
     void saveDialogFrame_data() { langRows(); }
     void saveDialogFrame();
+    void saveShowsProgressAndCancels_data();
+    void saveShowsProgressAndCancels();
     void openPrefilledFromTheMainWindow_data() { langRows(); }
     void openPrefilledFromTheMainWindow();
     void backReturnsToTheMainWindow();
@@ -555,6 +559,93 @@ void TstTotalsReport::saveDialogFrame()
     QCOMPARE(title, i18n::report::kSaveCsv.in(lang));
     QVERIFY(framed);
     QCOMPARE(MessageBox::shown(), QStringList());
+}
+
+void TstTotalsReport::saveShowsProgressAndCancels_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("total"); // pages of the PDF, lines of the CSV
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("earlierFile");
+    for (Lang lang : {Lang::Arabic, Lang::English})
+        for (const bool pdf : {true, false}) {
+            const QString command = pdf ? QStringLiteral("cmd_save_pdf") : QStringLiteral("cmd_save_csv");
+            const int total = pdf ? 3 : 40;
+            const QString kind = pdf ? QStringLiteral("PDF ") : QStringLiteral("CSV ");
+            row(lang, kind + "saved over an earlier file") << lang << command << total << false << true;
+            row(lang, kind + "cancelled: no file") << lang << command << total << true << false;
+            row(lang, kind + "cancelled: the earlier file as it was") << lang << command << total << true << true;
+        }
+}
+
+// A save shows its progress in pages (PDF) or lines (CSV), with Cancel; a
+// cancelled save writes nothing and leaves a file of the name as it was.
+void TstTotalsReport::saveShowsProgressAndCancels()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, command);
+    QFETCH(int, total);
+    QFETCH(bool, cancel);
+    QFETCH(bool, earlierFile);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 40);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    const QString path = w.pdfPath(command.endsWith("pdf") ? QStringLiteral("totals.pdf") : QStringLiteral("totals.csv"));
+    const QByteArray earlier("the clerk's earlier file");
+    if (earlierFile) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+    }
+
+    // The dialog as the clerk sees it while the save lasts; Cancel is
+    // clicked the first time it is seen.
+    bool framed = false;
+    int maximum = -1, value = -1;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, w.report, [&] {
+        auto *dialog = w.report->findChild<QProgressDialog *>(QStringLiteral("dlg_save_progress"));
+        if (!dialog || !dialog->isVisible() || dialog->wasCanceled())
+            return;
+        framed = clerk::titleAndCloseOnly(dialog);
+        maximum = dialog->maximum();
+        value = dialog->value();
+        if (cancel)
+            QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    watch.start(0);
+    reports::answerSaveFile(path);
+    MessageBox::clearShown();
+    w.click(command);
+    reports::answerSaveFileWithDialog();
+    watch.stop();
+
+    QVERIFY(framed);
+    QCOMPARE(maximum, total);
+    QVERIFY(!w.report->findChild<QProgressDialog *>(QStringLiteral("dlg_save_progress")));
+    // Nothing beside the file: no part of a save is left behind.
+    QCOMPARE(QDir(w.dir.path()).entryList({QStringLiteral("totals*")}, QDir::Files | QDir::Hidden),
+             earlierFile || !cancel ? QStringList{QFileInfo(path).fileName()} : QStringList());
+    QFile f(path);
+    if (cancel) {
+        QCOMPARE(MessageBox::shown(), QStringList());
+        if (earlierFile) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
+        return;
+    }
+    QCOMPARE(value, total);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(MessageBox::last().startsWith(i18n::report::kSaved.in(lang)));
+    if (command.endsWith("pdf")) {
+        QCOMPARE(pdfInfo(path, QStringLiteral("Pages")), QString::number(total));
+    } else {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("\r\n"), total + 1);
+    }
 }
 
 void TstTotalsReport::openPrefilledFromTheMainWindow()
