@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionProgressBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +42,37 @@ protected:
             return true;
         }
         return e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape;
+    }
+};
+
+// The program's style for a progress bar: a bar filled from the right (in a
+// right-to-left window) gets its percentage drawn here, dark on the empty
+// part and light on the filled part, as a bar filled from the left has it.
+// Fusion draws it the other way round there, so that 0 % cannot be seen.
+class BarStyle : public QProxyStyle {
+public:
+    BarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) { setParent(qApp); }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option);
+        const bool fromRight = bar && (bar->direction == Qt::RightToLeft) != bar->invertedAppearance;
+        if (element != CE_ProgressBarLabel || !fromRight || !(bar->state & State_Horizontal)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QRect r = bar->rect;
+        const qint64 steps = std::max<qint64>(1, qint64(bar->maximum) - bar->minimum);
+        const int filled = int(std::clamp<qint64>(qint64(bar->progress) - bar->minimum, 0, steps) * r.width() / steps);
+        const QRect done(r.right() - filled + 1, r.top(), filled, r.height());
+        painter->save();
+        for (const bool inDone : {false, true}) {
+            painter->setClipRegion(inDone ? QRegion(done) : QRegion(r).subtracted(done));
+            painter->setPen(bar->palette.color(inDone ? QPalette::HighlightedText : QPalette::Text));
+            painter->drawText(r, Qt::AlignCenter, bar->text);
+        }
+        painter->restore();
     }
 };
 
@@ -74,6 +110,8 @@ Progress::Progress(QWidget *window, const QString &name, const QString &title, c
         // Escape rejects the dialog: the work stops as on Cancel.
         QObject::connect(&d, &QDialog::rejected, &d, &QProgressDialog::cancel);
     }
+    static BarStyle *const barStyle = new BarStyle;
+    d.findChild<QProgressBar *>()->setStyle(barStyle);
     // Whole and of one size: the window system draws no resize handle.
     const QSize hint = d.sizeHint();
     d.setFixedSize(std::max({hint.width(), kProgressWidth, titleBarWidth(d)}), hint.height());

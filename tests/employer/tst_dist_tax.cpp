@@ -80,6 +80,18 @@ struct Written {
     bool operator==(const Written &o) const { return tax == o.tax && exempt == o.exempt && slices == o.slices; }
 };
 
+// The dark pixels inside a progress bar that is not yet filled: its
+// percentage as the clerk sees it.
+int textPixels(QProgressBar *bar)
+{
+    const QImage image = bar->grab().toImage();
+    int count = 0;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            count += qGray(image.pixel(x, y)) < 110;
+    return count;
+}
+
 Written written(const EmployerWindow &w, const QString &number)
 {
     const QVariantMap m = w.monthRow(number, "03");
@@ -223,6 +235,7 @@ void TstDistTax::progressAndNoSecondRun()
     bool framed = false;
     bool whole = false;
     QString percentage;
+    bool percentageDrawn = false;
     bool commandEnabled = true;
     QTimer::singleShot(0, w.panel, [&] {
         seen = w.panel->taxRunning();
@@ -235,7 +248,9 @@ void TstDistTax::progressAndNoSecondRun()
             whole = dialog->minimumSize() == dialog->maximumSize() && dialog->width() >= hint.width()
                     && dialog->height() >= hint.height()
                     && dialog->width() > QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle());
-            percentage = dialog->findChild<QProgressBar *>()->text();
+            auto *bar = dialog->findChild<QProgressBar *>();
+            percentage = bar->text();
+            percentageDrawn = textPixels(bar) > 10;
         }
         commandEnabled = calculate->isEnabled();
         calculate->click();
@@ -249,6 +264,7 @@ void TstDistTax::progressAndNoSecondRun()
     QVERIFY(whole);
     // The percentage from the first frame on.
     QCOMPARE(percentage, QStringLiteral("0%"));
+    QVERIFY(percentageDrawn);
     QVERIFY(!commandEnabled);
     // One run, one message; the command can be used again.
     QCOMPARE(ui::MessageBox::shown(), QStringList{kDone});

@@ -56,6 +56,15 @@ void runReport(const ReportWindow &w, const QStringList &range)
     w.leave();
 }
 
+// Employees 1 to n with their January records, and the report of January
+// 2008 started.
+void januaryOf(const ReportWindow &w, int n)
+{
+    addEmployees(w, n);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+}
+
 // The six cells of a line as shown.
 QStringList line(const ReportWindow &w, int at)
 {
@@ -140,6 +149,9 @@ private:
 
 void TstTotalsReport::initTestCase()
 {
+    // The desktop's save dialogue keeps its settings in a folder of the
+    // test's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_out.filePath(QStringLiteral("config"))));
     MessageBox::setRecording(true);
     ui::setCurrentYearForTests(2008);
 }
@@ -542,9 +554,7 @@ void TstTotalsReport::saveDialogFrame()
     QFETCH(Lang, lang);
     ReportWindow w(lang, "lbl_totals_report");
     QVERIFY(w.ok);
-    addEmployees(w, 2);
-    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
-                  QStringLiteral("2008")});
+    januaryOf(w, 2);
     MessageBox::clearShown();
     QString title;
     bool framed = false;
@@ -590,9 +600,7 @@ void TstTotalsReport::saveShowsProgressAndCancels()
     QFETCH(bool, earlierFile);
     ReportWindow w(lang, "lbl_totals_report");
     QVERIFY(w.ok);
-    addEmployees(w, 40);
-    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
-                  QStringLiteral("2008")});
+    januaryOf(w, 40);
     const QString path = w.pdfPath(command.endsWith("pdf") ? QStringLiteral("totals.pdf") : QStringLiteral("totals.csv"));
     const QByteArray earlier("the clerk's earlier file");
     if (earlierFile) {
