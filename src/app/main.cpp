@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     // A face with Latin and Arabic letters; Qt takes the Arabic glyphs from
     // its Arabic twin where needed.
     QApplication::setFont(QFont(QStringLiteral("Noto Sans"), 9));
-    // The main window ends the run through its Exit entry only.
+    // The main window ends the run through its Exit entry or its close box.
     QApplication::setQuitOnLastWindowClosed(false);
     app::Startup startup([](int status) { QCoreApplication::exit(status); });
     if (const int status = startup.start(QCoreApplication::applicationDirPath()))
