@@ -34,7 +34,7 @@
 #include "reports/savefile.h"
 #include "reports/totalscsv.h"
 #include "reports/totalsreport.h"
-#include "ui/clock.h"
+#include "data/calendar.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -166,7 +166,7 @@ int main(int argc, char *argv[])
     const QString &path = args.path;
     const int runs = args.count;
 
-    ui::setCurrentYearForTests(2008);
+    calendar::setCurrentYearForTests(2008);
     ui::MessageBox::setRecording(true);
     ui::MessageBox::setNextAnswer(ui::MessageBox::Cancel);
     db::Connection::app().open(path);

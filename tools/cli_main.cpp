@@ -1,7 +1,8 @@
 // The engine's commands on a database file, without a window.
 //
 //   varneth-cli compute DATABASE MONTH YEAR
-//       the employer batch run of the month (1 to 12) of the year (four digits);
+//       the employer batch run of the month (1 to 12) of the year (2005 to the
+//       year after the current one), under the tax law in force that month;
 //       before its first write a backup of the file goes into the backups
 //       folder beside it
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
@@ -32,6 +33,7 @@
 #include "data/safekeeping.h"
 #include "reports/totalscsv.h"
 #include "tax/batch.h"
+#include "data/calendar.h"
 #include "tax/laws.h"
 
 #include <QCoreApplication>
@@ -105,9 +107,14 @@ std::optional<int> parseMonth(const QString &text)
 std::optional<int> parseYear(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{4}$"));
-    if (!digits.match(text).hasMatch() || text.toInt() < 1)
+    if (!digits.match(text).hasMatch() || !calendar::served(text.toInt()))
         return std::nullopt;
     return text.toInt();
+}
+
+QString yearRefused(const QString &text)
+{
+    return QStringLiteral("the year must be %1 to %2, not \"%3\"").arg(calendar::kFirstYear).arg(calendar::lastYear()).arg(text);
 }
 
 // Opens the database file: Done, or the status of the refusal. A missing or
@@ -161,7 +168,7 @@ int compute(const QStringList &args)
         return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[1]));
     const std::optional<int> year = parseYear(args[2]);
     if (!year)
-        return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[2]));
+        return refuse(yearRefused(args[2]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openDatabase(c, args[0]))
@@ -199,7 +206,7 @@ int totals(const QStringList &args)
         return refuse(QStringLiteral("the last month must be 1 to 12, not \"%1\"").arg(args[2]));
     const std::optional<int> year = parseYear(args[3]);
     if (!year)
-        return refuse(QStringLiteral("the year must have four digits, not \"%1\"").arg(args[3]));
+        return refuse(yearRefused(args[3]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
     // A report only reads: a file that may not be written (a copy kept on

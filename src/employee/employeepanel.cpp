@@ -2,6 +2,7 @@
 
 #include "data/catalogues.h"
 #include "data/connection.h"
+#include "data/calendar.h"
 #include "i18n/employee_texts.h"
 #include "ui/fields.h"
 #include "ui/geometry.h"
@@ -126,7 +127,7 @@ void EmployeePanel::buildMasterBand(QWidget *band)
     g->setVerticalSpacing(5);
 
     m_f.month = pick(band, "cmb_month", i18n::monthItems());
-    m_f.year = pick(band, "cmb_year", i18n::yearItems());
+    m_f.year = pick(band, "cmb_year", calendar::yearItems());
     auto *date = new QHBoxLayout;
     date->setSpacing(6);
     date->addWidget(m_f.month);

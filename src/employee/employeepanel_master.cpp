@@ -10,7 +10,7 @@
 #include "data/records.h"
 #include "i18n/employee_texts.h"
 #include "ui/checks.h"
-#include "ui/clock.h"
+#include "data/calendar.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
@@ -343,7 +343,7 @@ bool EmployeePanel::yearLeft()
         ui::MessageBox::information(this, tx::kYearRequired.in(m_lang));
         return false;
     }
-    if (arabic() && fmt::number(m_f.year->currentText()) > ui::currentYear()) {
+    if (arabic() && fmt::number(m_f.year->currentText()) > calendar::lastYear()) {
         ui::MessageBox::information(this, tx::kFutureYear.in(m_lang));
         return false;
     }

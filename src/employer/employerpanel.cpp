@@ -2,6 +2,7 @@
 
 #include "data/catalogues.h"
 #include "data/connection.h"
+#include "data/calendar.h"
 #include "i18n/employer_texts.h"
 #include "ui/fields.h"
 #include "ui/form.h"
@@ -124,7 +125,7 @@ void EmployerPanel::build()
     df.setBold(true);
     m_date->setFont(df);
     m_f.month = ui::pickList(this, QStringLiteral("cmb_dist_month"), i18n::monthItems());
-    m_f.year = ui::pickList(this, QStringLiteral("cmb_dist_year"), i18n::yearItems());
+    m_f.year = ui::pickList(this, QStringLiteral("cmb_dist_year"), calendar::yearItems());
     head->addWidget(m_heading);
     head->addStretch(1);
     head->addWidget(m_date);

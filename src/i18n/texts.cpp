@@ -66,6 +66,5 @@ const Items &currencyItems()
 QStringList basicInsuranceItems() { return {"0", "13", "13.5", "14"}; }
 QStringList variableInsuranceItems() { return {"0", "10", "11"}; }
 QStringList monthItems() { return range(1, 12); }
-QStringList yearItems() { return range(2005, 2010); }
 
 } // namespace i18n

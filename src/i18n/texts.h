@@ -44,7 +44,6 @@ const Items &currencyItems();
 QStringList basicInsuranceItems();    // "0", "13", "13.5", "14"
 QStringList variableInsuranceItems(); // "0", "10", "11"
 QStringList monthItems();             // "1" to "12"
-QStringList yearItems();              // "2005" to "2010"
 
 } // namespace i18n
 

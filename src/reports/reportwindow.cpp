@@ -5,7 +5,7 @@
 #include "i18n/report_texts.h"
 #include "reports/printer.h"
 #include "ui/checks.h"
-#include "ui/clock.h"
+#include "data/calendar.h"
 #include "ui/emblem.h"
 #include "ui/geometry.h"
 #include "ui/labelbutton.h"
@@ -163,7 +163,7 @@ bool fieldMissing(const QLineEdit *field)
 
 bool yearOutOfRange(double year)
 {
-    return year < 2005 || year > ui::currentYear();
+    return year < calendar::kFirstYear || year > calendar::lastYear();
 }
 
 } // namespace reports

@@ -89,7 +89,8 @@ bool passLeaveChecks(QWidget *window, i18n::Lang lang, bool &redirecting, std::i
 // A field's text read as a number, and whether it is empty or 0.
 double fieldNumber(const QLineEdit *field);
 bool fieldMissing(const QLineEdit *field);
-// A year the reports refuse: before 2005 or after the current year.
+// A year the reports refuse: one the program does not serve (before 2005, or
+// after the year after the current one).
 bool yearOutOfRange(double year);
 
 } // namespace reports

@@ -10,7 +10,7 @@
 #include "reports/savefile.h"
 #include "reports/totalscsv.h"
 #include "ui/checks.h"
-#include "ui/clock.h"
+#include "data/calendar.h"
 #include "ui/dialogs.h"
 #include "ui/fields.h"
 #include "ui/form.h"

@@ -3,7 +3,7 @@
 #include "data/amounts.h"
 #include "data/formats.h"
 #include "data/sqlitestatement.h"
-#include "tax/rules.h"
+#include "tax/laws.h"
 
 #include <stdexcept>
 #include <string>
@@ -150,7 +150,7 @@ std::string keyText(const QString &key)
 class Run {
 public:
     Run(sqlite3 *db, int month, int year)
-        : m_month(keyText(fmt::twoDigits(month))),
+        : m_law(lawFor(year, month)), m_month(keyText(fmt::twoDigits(month))),
           m_previousMonth(month > 1 ? keyText(fmt::twoDigits(month - 1)) : std::string()),
           m_year(keyText(fmt::fourDigits(year))), m_sumRevenue(db, sumRevenue()), m_findExempt(db, findExempt()),
           m_findSlices(db, findSlices()), m_insertSlices(db, insertSlices()), m_updateSlices(db, updateSlices()),
@@ -195,8 +195,10 @@ private:
         in.paid = row.paid;
         in.generalExemption = kGeneralExemption;
         in.profitShare = row.profitShare;
-        if (!m_previousMonth.empty()) {
-            // A missing previous record carries nothing in.
+        // Only the 2005 rules carry exemption and bracket room from month to
+        // month; a missing previous record carries nothing in.
+        const bool carries = m_law.method == Method::Monthly2005;
+        if (carries && !m_previousMonth.empty()) {
             if (key(m_findExempt, e, m_previousMonth, m_year).step())
                 in.carriedIn = number(m_findExempt, 0);
             m_findExempt.reset();
@@ -206,19 +208,25 @@ private:
             }
             m_findSlices.reset();
         }
-        const MonthResult out = computeMonth(in);
+        const MonthResult out = computeMonth(m_law, in);
 
-        const bool exists = key(m_findSlices, e, m_month, m_year).step();
-        m_findSlices.reset();
-        const fmt::FixedText room1 = fmt::fixedText(out.room1, 1, 2); // "0.00"
-        const fmt::FixedText room2 = fmt::fixedText(out.room2, 2, 2); // "00.00"
-        key(exists ? m_updateSlices : m_insertSlices, e, m_month, m_year).bind(4, text(room1)).bind(5, text(room2)).execute();
+        if (carries) {
+            const bool exists = key(m_findSlices, e, m_month, m_year).step();
+            m_findSlices.reset();
+            const fmt::FixedText room1 = fmt::fixedText(out.room1, 1, 2); // "0.00"
+            const fmt::FixedText room2 = fmt::fixedText(out.room2, 2, 2); // "00.00"
+            key(exists ? m_updateSlices : m_insertSlices, e, m_month, m_year)
+                .bind(4, text(room1))
+                .bind(5, text(room2))
+                .execute();
+        }
         key(m_updateExemptAndTax, e, m_month, m_year)
             .bind(4, text(fmt::fixedText(out.carriedOut, 2, 2)))
             .bind(5, text(fmt::fixedText(out.tax, 2, 2)))
             .execute();
     }
 
+    const LawVersion &m_law;
     const std::string m_month;
     const std::string m_previousMonth; // empty in January
     const std::string m_year;

@@ -3,11 +3,14 @@
 // monthly salary record of the month, with the same rules as the
 // employee-level computation, written straight into the stored records.
 //
-// For each employee of kinds 0, 1 and 2 the run writes emp_sal.exempt (the
-// exemption carried out), emp_sal.tax and the month's slices row (inserted or
-// rewritten); flat-rate kinds get only emp_sal.tax. The months of a year are
-// linked only through what is stored: the previous month's exempt and slices
-// row, so they are computed in calendar order.
+// The month is computed under the version of the law in force for it
+// (tax/laws.h). For each employee of kinds 0, 1 and 2 the run writes
+// emp_sal.exempt (the exemption carried out) and emp_sal.tax; under the 2005
+// rules also the month's slices row (inserted or rewritten). Flat-rate kinds
+// get only emp_sal.tax. Under the 2005 rules the months of a year are linked
+// only through what is stored: the previous month's exempt and slices row, so
+// they are computed in calendar order. Under the later versions nothing is
+// carried: exempt is written as 0 and no slices row is written.
 //
 // The run is one transaction with a savepoint per employee, in employee-number
 // order. When an employee fails, its writes are undone, the employees before

@@ -226,4 +226,45 @@ double monthlyTax(const LawVersion &v, double monthlyAmount)
     return std::round(annualTax(v, annualTaxable(v, monthlyAmount)) / 12 * 100) / 100;
 }
 
+MonthResult computeAnnualMonth(const LawVersion &v, const MonthInput &in)
+{
+    MonthResult r;
+    r.netRevenue = in.revenue - (in.deductions - kFixedDeduction);
+    const Allowance a = privateFundAllowance(r.netRevenue, in.paid);
+    r.fifteenPercent = a.fifteenPercent;
+    r.ceiling = a.ceiling;
+    r.allowance = a.allowance;
+    r.net = r.netRevenue - r.allowance;
+    const double amount = r.net - in.profitShare;
+    r.exemptions = v.personalExemption / 12 + in.profitShare;
+    r.taxableBase = annualTaxable(v, amount) / 12;
+    r.tax = monthlyTax(v, amount);
+    return r;
+}
+
+MonthResult computeMonth(const LawVersion &v, const MonthInput &in)
+{
+    return v.method == Method::Monthly2005 ? computeMonth(in) : computeAnnualMonth(v, in);
+}
+
+namespace {
+
+// A twelfth of an annual amount cut down to the cent.
+double twelfth(double annual)
+{
+    return std::floor(annual * 100 / 12 + 1e-9) / 100;
+}
+
+} // namespace
+
+double monthlyPersonalExemption(const LawVersion &v)
+{
+    return twelfth(v.personalExemption);
+}
+
+double monthlyZeroBand(const LawVersion &v)
+{
+    return twelfth(v.bands.front().rate == 0 ? v.bands.front().upTo : 0);
+}
+
 } // namespace tax

@@ -10,6 +10,8 @@
 // the version's brackets (with its tiers or its cut), and the month's tax is a
 // twelfth of it, in cents.
 
+#include "tax/rules.h"
+
 #include <QString>
 
 #include <span>
@@ -76,6 +78,35 @@ double annualTax(const LawVersion &v, double annualTaxable);
 // The month's tax of a month's amount under an annual version: a twelfth of
 // the year's tax, rounded to cents.
 double monthlyTax(const LawVersion &v, double monthlyAmount);
+
+// ------------------------------------------------------------ the month
+
+// The fixed monthly exemption inside every deductions total: the 2005
+// version's personal exemption (4,000 a year) spread over the months. The
+// totals keep it under every version; the annual method takes it out again
+// and takes off the version's own personal exemption, once a year.
+inline constexpr double kFixedDeduction = 333.33;
+
+// A month under an annual version. The month's amount is its revenue less its
+// deductions without the fixed 333.33, less the private-fund allowance (the
+// rule of rules.h: no later version changed it) and the exempt profit share.
+// Nothing is carried in or out: carriedIn, room1 and room2 are not read, and
+// carriedOut, room1 and room2 come out 0. `exemptions` is the month's share
+// of the personal exemption with the profit share; `taxableBase` the month's
+// share of the annual taxable amount (after the exemption and the rounding
+// down to 10 pounds).
+MonthResult computeAnnualMonth(const LawVersion &v, const MonthInput &in);
+
+// The month under the version in force: the 2005 monthly method (its general
+// exemption as the caller gives it) or the annual method.
+MonthResult computeMonth(const LawVersion &v, const MonthInput &in);
+
+// What a panel shows for a month under a version as the fixed monthly
+// exemption and as the general exemption: a twelfth of the personal
+// exemption and of the zero band, in cents as the 2005 figures are
+// ("333.33" and "416.66": a twelfth cut down to the cent).
+double monthlyPersonalExemption(const LawVersion &v);
+double monthlyZeroBand(const LawVersion &v);
 
 // One line that says what the program applies under a version: the law,
 // its first month, the method, the personal exemption, the bands and any

@@ -3,6 +3,7 @@
 // layout, the type pick lists read from a real database, the panel's field
 // order and its keyboard rules.
 
+#include "data/calendar.h"
 #include "data/connection.h"
 #include "employee/employeepanel.h"
 #include "support/testdb.h"
@@ -143,6 +144,7 @@ private Q_SLOTS:
 void TstEmployeePanel::initTestCase()
 {
     ui::MessageBox::setRecording(true);
+    calendar::setCurrentYearForTests(2026);
 }
 
 void TstEmployeePanel::cleanup()
@@ -247,7 +249,10 @@ void TstEmployeePanel::pickLists_data()
     QTest::addColumn<QString>("toolTip");
 
     const QStringList months{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
-    const QStringList years{"2005", "2006", "2007", "2008", "2009", "2010"};
+    // From 2005 to the year after the current one (the clock set to 2026).
+    QStringList years;
+    for (int y = 2005; y <= 2027; ++y)
+        years << QString::number(y);
     for (const Lang lang : {Lang::Arabic, Lang::English}) {
         const bool ar = lang == Lang::Arabic;
         const auto row = [&](const char *name, const QStringList &items, const QString &tip = QString()) {

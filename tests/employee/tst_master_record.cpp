@@ -6,7 +6,7 @@
 #include "employeewindow.h"
 
 #include "data/records.h"
-#include "ui/clock.h"
+#include "data/calendar.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
 
@@ -97,7 +97,7 @@ void TstMasterRecord::initTestCase()
 void TstMasterRecord::cleanup()
 {
     ui::MessageBox::clearShown();
-    ui::setCurrentYearForTests(0);
+    calendar::setCurrentYearForTests(0);
 }
 
 // -------------------------------------------------------------------- load
@@ -680,7 +680,10 @@ void TstMasterRecord::futureYear_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("message");
 
+    // The list runs to the year after the current one; a list made before the
+    // clock was set back can hold a year after that.
     QTest::newRow("ar 2010 in 2008") << Lang::Arabic << "2010" << u("تاريخ السنة غير صحيح");
+    QTest::newRow("ar 2009 in 2008") << Lang::Arabic << "2009" << "";
     QTest::newRow("ar 2008 in 2008") << Lang::Arabic << "2008" << "";
     QTest::newRow("ar no year") << Lang::Arabic << "" << u("من فضلك يجب ادخال السنة");
     QTest::newRow("en 2010 in 2008") << Lang::English << "2010" << "";
@@ -692,9 +695,10 @@ void TstMasterRecord::futureYear()
     QFETCH(QString, year);
     QFETCH(QString, message);
 
-    ui::setCurrentYearForTests(2008);
+    calendar::setCurrentYearForTests(2009);
     EmployeeWindow w(lang);
     QVERIFY(w.ok);
+    calendar::setCurrentYearForTests(2008);
     w.focus("cmb_year");
     if (!year.isEmpty())
         w.choose("cmb_year", year);

@@ -2,6 +2,7 @@
 // values, the two views, emptying the panel, the item grids, the type pick
 // lists from an installed database and the keyboard rules of its fields.
 
+#include "data/calendar.h"
 #include "data/connection.h"
 #include "employer/employerpanel.h"
 #include "support/testdb.h"
@@ -126,6 +127,7 @@ void TstEmployerPanel::initTestCase()
 {
     db::Connection::app().open(testdb::install(m_dir.path()));
     ui::MessageBox::setRecording(true);
+    calendar::setCurrentYearForTests(2026);
 }
 
 void TstEmployerPanel::startState_data()
@@ -225,7 +227,10 @@ void TstEmployerPanel::pickLists_data()
     QTest::addColumn<QStringList>("items");
 
     const QStringList months{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
-    const QStringList years{"2005", "2006", "2007", "2008", "2009", "2010"};
+    // From 2005 to the year after the current one (the clock set to 2026).
+    QStringList years;
+    for (int y = 2005; y <= 2027; ++y)
+        years << QString::number(y);
     for (Lang lang : {Lang::Arabic, Lang::English}) {
         const bool ar = lang == Lang::Arabic;
         const char *l = ar ? "ar " : "en ";

@@ -10,7 +10,7 @@
 #include "reports/detailreport.h"
 #include "reports/savefile.h"
 #include "reports/totalsreport.h"
-#include "ui/clock.h"
+#include "data/calendar.h"
 
 #include <QFile>
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
 void TstDetailReport::initTestCase()
 {
     MessageBox::setRecording(true);
-    ui::setCurrentYearForTests(2008);
+    calendar::setCurrentYearForTests(2008);
 }
 
 void TstDetailReport::init()
@@ -258,7 +258,7 @@ void TstDetailReport::fieldChecks_data()
         row("month 0") << "txt_month_from" << "0" << u("من فضلك يجب  ادخال تاريخ الشهر");
         row("empty year") << "txt_year_from" << "" << u("من فضلك يجب ادخال تاريخ السنة");
         row("year 2004") << "txt_year_from" << "2004" << u("تاريخ السنة غير صحيح");
-        row("next year") << "txt_year_from" << "2009" << u("تاريخ السنة غير صحيح");
+        row("year after next") << "txt_year_from" << "2010" << u("تاريخ السنة غير صحيح");
         row("empty number") << "txt_emp_num" << "" << u("من فضلك يجب ادخال رقم الموظف");
     }
 }

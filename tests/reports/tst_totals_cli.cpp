@@ -111,6 +111,7 @@ void TstTotalsCli::refusals_data()
     QTest::newRow("month 13") << QStringList{m_db, "1", "13", "2008"} << 2;
     QTest::newRow("month 0") << QStringList{m_db, "0", "3", "2008"} << 2;
     QTest::newRow("year of two digits") << QStringList{m_db, "1", "3", "08"} << 2;
+    QTest::newRow("year 2004") << QStringList{m_db, "1", "3", "2004"} << 2;
     QTest::newRow("argument missing") << QStringList{m_db, "1", "3"} << 2;
     QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("none.mdb")), "1", "3", "2008"} << 2;
     QTest::newRow("text file") << QStringList{text, "1", "3", "2008"} << 2;

@@ -9,7 +9,7 @@
 #include "i18n/report_texts.h"
 #include "reports/savefile.h"
 #include "reports/totalsreport.h"
-#include "ui/clock.h"
+#include "data/calendar.h"
 
 #include <QDate>
 #include <QDir>
@@ -153,7 +153,7 @@ void TstTotalsReport::initTestCase()
     // test's own.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_out.filePath(QStringLiteral("config"))));
     MessageBox::setRecording(true);
-    ui::setCurrentYearForTests(2008);
+    calendar::setCurrentYearForTests(2008);
 }
 
 void TstTotalsReport::init()
@@ -298,7 +298,7 @@ void TstTotalsReport::rangeChecksOnLeavingTheYear_data()
     QTest::newRow("ar 31 April first") << ar << QStringList{"31", "04", "30", "04", "2008"} << date << "txt_day_from";
     QTest::newRow("ar empty first day") << ar << QStringList{"", "04", "30", "04", "2008"} << date << "txt_day_from";
     QTest::newRow("ar 2004") << ar << QStringList{"01", "01", "31", "12", "2004"} << year << "txt_year_from";
-    QTest::newRow("ar next year") << ar << QStringList{"01", "01", "31", "12", "2009"} << year << "txt_year_from";
+    QTest::newRow("ar year after next") << ar << QStringList{"01", "01", "31", "12", "2010"} << year << "txt_year_from";
     QTest::newRow("ar no year") << ar << QStringList{"01", "01", "31", "12", ""} << year << "txt_year_from";
     QTest::newRow("en whole year") << en << QStringList{"01", "01", "31", "12", "2008"} << QString() << QString();
     QTest::newRow("en 29 February, leap year") << en << QStringList{"29", "02", "29", "02", "2008"} << QString()
@@ -308,8 +308,8 @@ void TstTotalsReport::rangeChecksOnLeavingTheYear_data()
     QTest::newRow("en empty first day") << en << QStringList{"", "02", "28", "02", "2008"} << "Invalid Date"
                                        << "txt_day_from";
     QTest::newRow("en 2004") << en << QStringList{"01", "01", "31", "12", "2004"} << "Invalid year" << "txt_year_from";
-    QTest::newRow("en next year") << en << QStringList{"01", "01", "31", "12", "2009"} << "Invalid year"
-                                  << "txt_year_from";
+    QTest::newRow("en year after next") << en << QStringList{"01", "01", "31", "12", "2010"} << "Invalid year"
+                                        << "txt_year_from";
     QTest::newRow("en no year") << en << QStringList{"01", "01", "31", "12", ""} << "Please enter the year"
                                 << "txt_year_from";
     QTest::newRow("en last date 31 April") << en << QStringList{"01", "04", "31", "04", "2008"}

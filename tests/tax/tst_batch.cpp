@@ -6,6 +6,7 @@
 #include "support/testdb.h"
 #include "tax/batch.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -377,6 +378,9 @@ void TstBatch::cliRefusesBadUse_data()
     QTest::newRow("month not a number") << QStringList{"compute", "DB", "feb", "2008"};
     QTest::newRow("year of two digits") << QStringList{"compute", "DB", "1", "08"};
     QTest::newRow("year of five digits") << QStringList{"compute", "DB", "1", "20080"};
+    // The years served run from 2005 to the year after the current one.
+    QTest::newRow("year 2004") << QStringList{"compute", "DB", "1", "2004"};
+    QTest::newRow("year after next") << QStringList{"compute", "DB", "1", QString::number(QDate::currentDate().year() + 2)};
     QTest::newRow("missing file") << QStringList{"compute", "MISSING", "1", "2008"};
     QTest::newRow("text file") << QStringList{"compute", "TEXT", "1", "2008"};
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTest>
 
+#include <cmath>
+
 class TstLaws : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -19,6 +21,10 @@ private Q_SLOTS:
     void annualTax();
     void annualTaxable_data();
     void annualTaxable();
+    void annualMonth_data();
+    void annualMonth();
+    void shownExemptions_data();
+    void shownExemptions();
     void versionsInOrder();
     void printedByTheCommandLine();
 };
@@ -171,6 +177,78 @@ void TstLaws::annualTaxable()
     QFETCH(double, salary);
     QFETCH(double, taxable);
     QCOMPARE(tax::annualTaxable(tax::lawFor(2025, 1), salary), taxable);
+}
+
+// A month's figures under the annual method: the deductions total carries the
+// fixed 333.33, which the method takes out again; the allowance and the
+// profit share come off the month before it is made annual; nothing is
+// carried, whatever came in.
+void TstLaws::annualMonth_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<double>("revenue");
+    QTest::addColumn<double>("deductions");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("profit");
+    QTest::addColumn<double>("tax");
+    QTest::addColumn<double>("taxableBase");
+    // 72,000 - 20,000 = 52,000: 12,000 at 10 %, a twelfth of 1,200.
+    QTest::newRow("no items") << 2025 << 6000.0 << 333.33 << 0.0 << 0.0 << 100.0 << 52000.0 / 12;
+    // 66,000 - 20,000 = 46,000: 600 a year.
+    QTest::newRow("a deduction") << 2025 << 6000.0 << 833.33 << 0.0 << 0.0 << 50.0 << 46000.0 / 12;
+    // Net revenue 5,500, allowance 15 % = 825: 56,100 - 20,000 below the zero band.
+    QTest::newRow("private fund") << 2025 << 6000.0 << 833.33 << 1000.0 << 0.0 << 0.0 << 36100.0 / 12;
+    // 5,300 a month: 43,600 taxable, 360 a year.
+    QTest::newRow("profit share") << 2025 << 6000.0 << 833.33 << 0.0 << 200.0 << 30.0 << 43600.0 / 12;
+    // Deductions above the revenue: nothing taxed, nothing carried.
+    QTest::newRow("negative net") << 2025 << 0.0 << 1333.33 << 0.0 << 0.0 << 0.0 << 0.0;
+    // The 2018 worked example of 5,000 a month (Youm7, 8 May 2020) through
+    // the month's deductions total.
+    QTest::newRow("2018 example") << 2019 << 5000.0 << 333.33 << 0.0 << 0.0 << 466.35 << 53000.0 / 12;
+}
+
+void TstLaws::annualMonth()
+{
+    QFETCH(int, year);
+    QFETCH(double, revenue);
+    QFETCH(double, deductions);
+    QFETCH(double, paid);
+    QFETCH(double, profit);
+    QFETCH(double, tax);
+    QFETCH(double, taxableBase);
+    tax::MonthInput in;
+    in.revenue = revenue;
+    in.deductions = deductions;
+    in.paid = paid;
+    in.profitShare = profit;
+    in.carriedIn = 500;
+    in.room1 = 1250;
+    in.room2 = 1666.66;
+    const tax::MonthResult out = tax::computeMonth(tax::lawFor(year, 1), in);
+    QCOMPARE(out.tax, tax);
+    QCOMPARE(std::round(out.taxableBase * 100), std::round(taxableBase * 100));
+    QCOMPARE(out.carriedOut, 0.0);
+    QCOMPARE(out.room1, 0.0);
+    QCOMPARE(out.room2, 0.0);
+}
+
+void TstLaws::shownExemptions_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<double>("personal");
+    QTest::addColumn<double>("zeroBand");
+    QTest::newRow("2008") << 2008 << 333.33 << 416.66;
+    QTest::newRow("2019") << 2019 << 583.33 << 666.66;
+    QTest::newRow("2025") << 2025 << 1666.66 << 3333.33;
+}
+
+void TstLaws::shownExemptions()
+{
+    QFETCH(int, year);
+    QFETCH(double, personal);
+    QFETCH(double, zeroBand);
+    QCOMPARE(tax::monthlyPersonalExemption(tax::lawFor(year, 1)), personal);
+    QCOMPARE(tax::monthlyZeroBand(tax::lawFor(year, 1)), zeroBand);
 }
 
 void TstLaws::versionsInOrder()
