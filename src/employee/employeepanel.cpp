@@ -1,9 +1,11 @@
 #include "employee/employeepanel.h"
 
+#include "data/calendar.h"
 #include "data/catalogues.h"
 #include "data/connection.h"
-#include "data/calendar.h"
+#include "data/formats.h"
 #include "i18n/employee_texts.h"
+#include "tax/laws.h"
 #include "ui/fields.h"
 #include "ui/geometry.h"
 #include "ui/grid.h"
@@ -27,6 +29,19 @@ using i18n::Lang;
 using ui::FieldKind;
 
 namespace {
+
+// A box the clerk reads but does not type in is tinted.
+void showOnly(QLineEdit *e, bool readOnly)
+{
+    e->setReadOnly(readOnly);
+    if (!readOnly) {
+        e->setPalette(QPalette());
+        return;
+    }
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, QColor(232, 238, 248));
+    e->setPalette(pal);
+}
 
 // Characters of a type's name the closed type lists show.
 constexpr int kTypeListChars = 16;
@@ -64,13 +79,8 @@ QComboBox *pick(QWidget *parent, const char *name, const QStringList &items)
 QLineEdit *box(QWidget *parent, const char *name, bool readOnly, const QString &text = QString())
 {
     QLineEdit *e = ui::textBox(parent, QString::fromLatin1(name), text);
-    e->setReadOnly(readOnly);
     e->setMinimumWidth(70);
-    if (readOnly) {
-        QPalette pal = e->palette();
-        pal.setColor(QPalette::Base, QColor(232, 238, 248));
-        e->setPalette(pal);
-    }
+    showOnly(e, readOnly);
     return e;
 }
 
@@ -116,6 +126,8 @@ EmployeePanel::EmployeePanel(Lang lang, QWidget *parent)
     m_calculate->setEnabled(false);
 
     connectMonthCommands();
+    for (QComboBox *date : {m_f.month, m_f.year})
+        connect(date, &QComboBox::currentIndexChanged, this, &EmployeePanel::showLawFigures);
 }
 
 void EmployeePanel::buildMasterBand(QWidget *band)
@@ -404,7 +416,7 @@ void EmployeePanel::clearOwnFields()
     m_f.basicSalary->setText(QString::fromLatin1(tx::kZeroPadded));
     for (QLineEdit *e : {m_f.paid, m_allowance, m_net, m_f.profit, m_taxBase, m_tax, m_carried})
         e->setText(QString::fromLatin1(tx::kZero));
-    m_generalExemption->setText(QString::fromLatin1(tx::kOrdinaryGeneralExemption));
+    setGeneralExemption(QString::fromLatin1(tx::kOrdinaryGeneralExemption));
     showLeaveMonth(false);
     if (!arabic())
         m_leaveMonth->clear();
@@ -437,7 +449,35 @@ void EmployeePanel::windowActivated()
     // exemption a loaded employee's work period gave must survive a visit
     // to a report window.
     if (!m_employeeLoaded)
-        m_generalExemption->setText(QString::fromLatin1(tx::kOrdinaryGeneralExemption));
+        setGeneralExemption(QString::fromLatin1(tx::kOrdinaryGeneralExemption));
+}
+
+void EmployeePanel::setGeneralExemption(const QString &text)
+{
+    m_periodExemption = text;
+    if (m_flow.law().method == tax::Method::Monthly2005)
+        m_generalExemption->setText(text);
+    showLawFigures();
+}
+
+void EmployeePanel::showLawFigures()
+{
+    const tax::LawVersion &law = m_flow.law();
+    const bool fromLater = m_shownLaw && m_shownLaw->method != tax::Method::Monthly2005;
+    m_shownLaw = &law;
+    if (law.method == tax::Method::Monthly2005) {
+        m_fixedExemption->setText(QString::fromLatin1(tx::kFixedMonthlyExemption));
+        // Back from a later version's month: the work period's exemption
+        // again (within the 2005 rules the field keeps what it shows).
+        if (fromLater)
+            m_generalExemption->setText(m_periodExemption);
+        // The English window lets the clerk set it by hand.
+        showOnly(m_generalExemption, arabic());
+        return;
+    }
+    m_fixedExemption->setText(fmt::amount0(tax::monthlyPersonalExemption(law)));
+    m_generalExemption->setText(fmt::amount0(tax::monthlyZeroBand(law)));
+    showOnly(m_generalExemption, true);
 }
 
 QComboBox *EmployeePanel::monthList() const

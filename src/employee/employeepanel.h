@@ -8,6 +8,11 @@
 
 #include <QList>
 
+namespace tax {
+struct LawVersion;
+struct MonthResult;
+} // namespace tax
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -98,7 +103,16 @@ private:
     void figuresChanged();
     void Command1_Click();
     void Tax_Clac();
+    void showFigures(const tax::MonthResult &out);
     void resignationRefund();
+
+    // Sets the general exemption the 2005 rules give for the work period.
+    // Under a later version the panel shows that version's instead.
+    void setGeneralExemption(const QString &text);
+    // Shows the fixed monthly exemption and the general exemption of the
+    // version in force for the month: under the later versions a twelfth of
+    // the personal exemption and of the zero band, not to be typed over.
+    void showLawFigures();
 
     // Wiring of each area's commands and leave checks, called from the
     // constructor and from registerFields.
@@ -136,6 +150,11 @@ private:
     bool m_taxFromFile = false;
     QString m_storedExempt;
     QString m_storedFreeSection;
+    // The general exemption the 2005 rules give for the work period, shown
+    // while the month is under them.
+    QString m_periodExemption;
+    // The version whose figures the panel shows.
+    const tax::LawVersion *m_shownLaw = nullptr;
 
     // Master record band: the work period and the leave month.
     QComboBox *m_period = nullptr;

@@ -9,6 +9,7 @@
 #include "data/formats.h"
 #include "data/records.h"
 #include "i18n/employee_texts.h"
+#include "tax/laws.h"
 #include "ui/checks.h"
 #include "data/calendar.h"
 #include "ui/fields.h"
@@ -157,7 +158,7 @@ bool EmployeePanel::showMaster(db::Connection &c, const payroll::Master &m)
         const double leave = fmt::number(m_leaveMonth->text());
         if (leave == 0)
             return loadFailed();
-        m_generalExemption->setText(exemptionText(kYearExemption / leave));
+        setGeneralExemption(exemptionText(kYearExemption / leave));
         break;
     }
     case kHired: {
@@ -165,25 +166,25 @@ bool EmployeePanel::showMaster(db::Connection &c, const payroll::Master &m)
         // A hiring month past December: no share of the year.
         if (months <= 0)
             return loadFailed();
-        m_generalExemption->setText(exemptionText(kYearExemption / months));
+        setGeneralExemption(exemptionText(kYearExemption / months));
         break;
     }
     case kResigned: {
         const long long used = fmt::cents(m_usedExemption);
         if (used == 0)
-            m_generalExemption->setText(text(tx::kYearExemptionText));
+            setGeneralExemption(text(tx::kYearExemptionText));
         else if (used < kYearExemptionCents)
-            m_generalExemption->setText(exemptionText(remainingExemption(m_usedExemption)));
+            setGeneralExemption(exemptionText(remainingExemption(m_usedExemption)));
         else if (used == kYearExemptionCents)
-            m_generalExemption->setText(text(tx::kZero));
+            setGeneralExemption(text(tx::kZero));
         break;
     }
     default:
-        m_generalExemption->setText(text(tx::kOrdinaryGeneralExemption));
+        setGeneralExemption(text(tx::kOrdinaryGeneralExemption));
         break;
     }
     if (fmt::cents(m_usedExemption) == kYearExemptionCents)
-        m_generalExemption->setText(text(tx::kZero));
+        setGeneralExemption(text(tx::kZero));
     return true;
 }
 
@@ -215,7 +216,8 @@ void EmployeePanel::monthLoaded(db::Connection &c, bool)
         QString carried = text(tx::kZero);
         const db::MonthKey key = m_flow.monthKey();
         const int month = int(fmt::number(key.month));
-        if (month != 1) {
+        // Only the 2005 rules carry an exemption from month to month.
+        if (month != 1 && m_flow.law().method == tax::Method::Monthly2005) {
             const db::MonthKey previous{key.employee, fmt::twoDigits(month - 1), key.year};
             db::Rowset r = db::findMonth(c, previous);
             if (!r.atEnd()) {
@@ -269,7 +271,7 @@ void EmployeePanel::periodExemption(bool fromLeaveMonth)
     switch (period) {
     case kHired: {
         const double month = fmt::number(m_f.month->currentText());
-        m_generalExemption->setText(exemptionText(kYearExemption / (13 - month)));
+        setGeneralExemption(exemptionText(kYearExemption / (13 - month)));
         break;
     }
     case kResigned: {
@@ -280,21 +282,21 @@ void EmployeePanel::periodExemption(bool fromLeaveMonth)
             m_flow.statementFailed(e);
             return;
         }
-        m_generalExemption->setText(fmt::cents(m_usedExemption) != 0 ? exemptionText(remainingExemption(m_usedExemption))
+        setGeneralExemption(fmt::cents(m_usedExemption) != 0 ? exemptionText(remainingExemption(m_usedExemption))
                                                                       : text(tx::kYearExemptionText));
         break;
     }
     case kPension: {
         const double leave = fmt::number(m_leaveMonth->text());
         if (fromLeaveMonth && leave > 0) {
-            m_generalExemption->setText(exemptionText(kYearExemption / leave));
+            setGeneralExemption(exemptionText(kYearExemption / leave));
             break;
         }
-        m_generalExemption->setText(text(tx::kOrdinaryGeneralExemption));
+        setGeneralExemption(text(tx::kOrdinaryGeneralExemption));
         break;
     }
     default:
-        m_generalExemption->setText(text(tx::kOrdinaryGeneralExemption));
+        setGeneralExemption(text(tx::kOrdinaryGeneralExemption));
         break;
     }
 }
@@ -326,7 +328,7 @@ void EmployeePanel::jobKindLeft()
     // Taxed at a flat rate on total revenues: no deductions, no exemptions.
     for (QWidget *w : flatRateLocked())
         w->setEnabled(false);
-    m_generalExemption->setText(text(tx::kZero));
+    setGeneralExemption(text(tx::kZero));
 }
 
 QList<QWidget *> EmployeePanel::flatRateLocked() const

@@ -89,7 +89,7 @@ void EmployeePanel::resetToNew()
     m_calculate->setEnabled(false);
     for (QWidget *w : flatRateLocked())
         w->setEnabled(true);
-    m_generalExemption->setText(QString::fromLatin1(tx::kOrdinaryGeneralExemption));
+    setGeneralExemption(QString::fromLatin1(tx::kOrdinaryGeneralExemption));
     m_f.deduction.total->setText(QString::fromLatin1(tx::kFixedMonthlyExemption));
     showLeaveMonth(false);
     m_leaveMonth->clear();

@@ -7,7 +7,7 @@
 #include "data/formats.h"
 #include "data/records.h"
 #include "i18n/employee_texts.h"
-#include "tax/rules.h"
+#include "tax/laws.h"
 #include "ui/checks.h"
 #include "ui/form.h"
 #include "ui/messagebox.h"
@@ -60,7 +60,9 @@ void EmployeePanel::Command1_Click()
         return;
     try {
         Tax_Clac();
-        if (fmt::oneDigit(ui::chosen(m_period)) == kResignation)
+        // The refund estimate works on the exemption the 2005 rules carry;
+        // the later versions carry none.
+        if (fmt::oneDigit(ui::chosen(m_period)) == kResignation && m_flow.law().method == tax::Method::Monthly2005)
             resignationRefund();
     } catch (const db::Error &e) {
         // The figures on screen lack their bracket record: the command
@@ -90,6 +92,13 @@ void EmployeePanel::Tax_Clac()
     in.generalExemption = fmt::number(m_generalExemption->text());
     in.profitShare = fmt::number(m_f.profit->text());
 
+    const tax::LawVersion &law = tax::lawFor(int(fmt::number(key.year)), month);
+    if (law.method == tax::Method::Annual) {
+        // Nothing carried in or out, no bracket room: the month stands alone.
+        showFigures(tax::computeAnnualMonth(law, in));
+        return;
+    }
+
     // The exemption carried in from the previous month of the year; a
     // previous month without a record carries nothing, whatever the field
     // showed before.
@@ -114,12 +123,7 @@ void EmployeePanel::Tax_Clac()
     }
 
     const tax::MonthResult out = tax::computeMonth(in);
-    m_allowance->setText(fmt::amount0(out.allowance));
-    // A negative net shows as 0; the computation goes on with it as it is.
-    m_net->setText(fmt::cents(out.net) < 0 ? zero() : fmt::amount0(out.net));
-    m_carried->setText(fmt::amount0(out.carriedOut));
-    m_taxBase->setText(fmt::amount0(out.taxableBase));
-    m_tax->setText(fmt::amount0(out.tax));
+    showFigures(out);
 
     // The month's bracket usage record, written on every computation.
     const QString room1 = fmt::amount0(out.room1);
@@ -128,6 +132,16 @@ void EmployeePanel::Tax_Clac()
         db::insertSlices(c, key, room1, room2);
     else
         db::updateSlices(c, key, room1, room2);
+}
+
+void EmployeePanel::showFigures(const tax::MonthResult &out)
+{
+    m_allowance->setText(fmt::amount0(out.allowance));
+    // A negative net shows as 0; the computation goes on with it as it is.
+    m_net->setText(fmt::cents(out.net) < 0 ? zero() : fmt::amount0(out.net));
+    m_carried->setText(fmt::amount0(out.carriedOut));
+    m_taxBase->setText(fmt::amount0(out.taxableBase));
+    m_tax->setText(fmt::amount0(out.tax));
 }
 
 void EmployeePanel::resignationRefund()

@@ -1,9 +1,11 @@
 #include "employer/employerpanel.h"
 
+#include "data/calendar.h"
 #include "data/catalogues.h"
 #include "data/connection.h"
-#include "data/calendar.h"
+#include "data/formats.h"
 #include "i18n/employer_texts.h"
+#include "tax/laws.h"
 #include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/geometry.h"
@@ -97,6 +99,8 @@ EmployerPanel::EmployerPanel(Lang lang, QWidget *parent)
     showDataEntryView();
     connectEmployeeEntry();
     connectTax();
+    for (QComboBox *date : {m_f.month, m_f.year})
+        connect(date, &QComboBox::currentIndexChanged, this, &EmployerPanel::showLawFigures);
 }
 
 QLabel *EmployerPanel::caption(QWidget *parent, const char *name, const i18n::Text &text)
@@ -397,6 +401,13 @@ void EmployerPanel::showTaxView()
     // The English window drops the date caption with the data-entry view.
     m_date->setVisible(m_lang == Lang::Arabic);
     m_taxFrame->show();
+}
+
+void EmployerPanel::showLawFigures()
+{
+    const tax::LawVersion &law = m_flow.law();
+    m_monthExempt->setText(law.method == tax::Method::Monthly2005 ? QString::fromLatin1(tx::kFixedMonthlyExemption)
+                                                                  : fmt::amount0(tax::monthlyPersonalExemption(law)));
 }
 
 QComboBox *EmployerPanel::monthList() const

@@ -68,6 +68,9 @@ private:
     QVariantList ownMonthValues(QString (*amount)(const QLineEdit *)) const override;
     void monthSaved() override;
     void clearOwnFields() override;
+    // Shows the fixed monthly exemption of the version of the tax law in force
+    // for the month: a twelfth of its personal exemption ("333.33" in 2005).
+    void showLawFigures();
 
     // ---- employee entry (employerpanel_employee.cpp)
 

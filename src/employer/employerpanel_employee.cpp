@@ -7,6 +7,7 @@
 
 #include "data/formats.h"
 #include "i18n/employer_texts.h"
+#include "tax/laws.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
@@ -106,8 +107,12 @@ void EmployerPanel::monthLoaded(db::Connection &, bool onFile)
 QVariantList EmployerPanel::ownMonthValues(QString (*)(const QLineEdit *)) const
 {
     // The exempt and the tax belong to the batch run and are never written
-    // here.
-    return {QString::fromLatin1(tx::kOrdinaryGeneralExemption)};
+    // here. The general exemption is the month's share of the zero band of
+    // the law in force: "416.66" under the 2005 rules.
+    const tax::LawVersion &law = m_flow.law();
+    if (law.method == tax::Method::Monthly2005)
+        return {QString::fromLatin1(tx::kOrdinaryGeneralExemption)};
+    return {fmt::amount0(tax::monthlyZeroBand(law))};
 }
 
 void EmployerPanel::monthSaved()

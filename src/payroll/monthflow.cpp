@@ -3,6 +3,7 @@
 #include "data/catalogues.h"
 #include "data/formats.h"
 #include "tax/insurance.h"
+#include "tax/laws.h"
 #include "ui/checks.h"
 #include "ui/form.h"
 #include "ui/grid.h"
@@ -114,6 +115,11 @@ void MonthFlow::connectFields()
 db::MonthKey MonthFlow::monthKey() const
 {
     return db::monthKey(m_f.number->text(), ui::chosen(m_f.month), ui::chosen(m_f.year));
+}
+
+const tax::LawVersion &MonthFlow::law() const
+{
+    return tax::lawFor(m_f.year->currentText().toInt(), m_f.month->currentText().toInt());
 }
 
 void MonthFlow::statementFailed(const db::Error &e)

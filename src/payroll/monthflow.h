@@ -34,6 +34,10 @@ class Grid;
 class LabelButton;
 } // namespace ui
 
+namespace tax {
+struct LawVersion;
+}
+
 namespace payroll {
 
 // One half of the items band: a kind's type list, amount box, commands,
@@ -188,6 +192,9 @@ public:
 
     // The employee, month and year on the panel as a key.
     db::MonthKey monthKey() const;
+    // The version of the tax law in force for the month on the panel (the
+    // first version while no year is chosen).
+    const tax::LawVersion &law() const;
     // A failing statement: the engine's words reach the clerk and the
     // command stops with the screen as it stands.
     void statementFailed(const db::Error &e);

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void flatRate();
     void resignationRefund_data();
     void resignationRefund();
+    void yearUnderThe2024Law_data() { langRows(); }
+    void yearUnderThe2024Law();
 };
 
 void TstTaxCommand::initTestCase()
@@ -236,6 +238,12 @@ void TstTaxCommand::flatRate()
     QCOMPARE(w.text(QStringLiteral("txt_we3aa")), QStringLiteral("0.00"));
     QVERIFY(w.get(QStringLiteral("Command1"))->isEnabled());
     QCOMPARE(slicesRows(w), 0);
+
+    // Back to a month under the 2005 rules: their figures again.
+    w.loadEmployee(QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("2008"));
+    QCOMPARE(w.text(QStringLiteral("Text3")), QStringLiteral("333.33"));
+    QCOMPARE(w.text(QStringLiteral("txt_e3faa")), QStringLiteral("416.66"));
+    QCOMPARE(w.edit(QStringLiteral("txt_e3faa"))->isReadOnly(), lang == Lang::Arabic);
 }
 
 void TstTaxCommand::resignationRefund_data()
@@ -291,3 +299,48 @@ void TstTaxCommand::resignationRefund()
 
 QTEST_MAIN(TstTaxCommand)
 #include "tst_tax_command.moc"
+
+// A year of 2025 entered month by month as a clerk does: the panel shows the
+// exemptions of the 2024 law, every month stands alone (January's unused
+// exemption does not lower February's tax), and the stored months carry
+// nothing and have no bracket record.
+void TstTaxCommand::yearUnderThe2024Law()
+{
+    QFETCH(Lang, lang);
+
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    w.addEmployee({});
+    for (int m = 1; m <= 12; ++m) {
+        const QString month = fmt::twoDigits(m);
+        db::insertItem(w.db(), db::TypeKind::Revenue, {kNumber, month, QStringLiteral("2025")}, QStringLiteral("03"),
+                       m == 1 ? QStringLiteral("1000.00") : QStringLiteral("6000.00"));
+        w.loadEmployee(QStringLiteral("7"), QString::number(m), QStringLiteral("2025"));
+        QCOMPARE(w.text(QStringLiteral("Text3")), QStringLiteral("1666.66"));
+        QCOMPARE(w.text(QStringLiteral("txt_e3faa")), QStringLiteral("3333.33"));
+        QVERIFY(w.edit(QStringLiteral("txt_e3faa"))->isReadOnly());
+
+        compute(w);
+        // 12 x 6,000 - 20,000 = 52,000, a twelfth of it the base; 12,000 at 10 %.
+        QCOMPARE(figures(w), m == 1 ? (QStringList{"0.00", "1000.00", "0.00", "0.00", "0.00"})
+                                    : (QStringList{"0.00", "6000.00", "0.00", "4333.33", "100.00"}));
+        w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
+        w.click(QStringLiteral("lbl_save"));
+        QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthSaved.in(lang)});
+        ui::MessageBox::clearShown();
+
+        db::Rowset r = w.db().query(QStringLiteral("SELECT tax, exempt, free_section FROM emp_sal WHERE emp_num = ? "
+                                                   "AND month = ? AND year = ?"),
+                                    {kNumber, month, QStringLiteral("2025")});
+        QVERIFY(!r.atEnd());
+        QCOMPARE((QStringList{fmt::amount0(r.number(0)), fmt::amount0(r.number(1)), r.text(2)}),
+                 (QStringList{m == 1 ? "0.00" : "100.00", "0.00", "3333.33"}));
+    }
+    QCOMPARE(slicesRows(w), 0);
+
+    // Back to a month under the 2005 rules: their figures again.
+    w.loadEmployee(QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("2008"));
+    QCOMPARE(w.text(QStringLiteral("Text3")), QStringLiteral("333.33"));
+    QCOMPARE(w.text(QStringLiteral("txt_e3faa")), QStringLiteral("416.66"));
+    QCOMPARE(w.edit(QStringLiteral("txt_e3faa"))->isReadOnly(), lang == Lang::Arabic);
+}

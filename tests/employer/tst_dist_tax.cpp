@@ -128,6 +128,8 @@ private Q_SLOTS:
     void failingEmployee();
     void wholeMonthOfThree_data() { langRows(); }
     void wholeMonthOfThree();
+    void yearUnderThe2024Law_data() { langRows(); }
+    void yearUnderThe2024Law();
 };
 
 void TstDistTax::commandChecks_data()
@@ -389,6 +391,48 @@ void TstDistTax::wholeMonthOfThree()
     w.click("cmd_calculate_tax");
     QCOMPARE(written(w, "00001"), (Written{5020, 0, {124798, 333332}}));
     QCOMPARE(written(w, "00003"), three);
+}
+
+// A year of 2025 entered as a clerk enters it at the employer level, then
+// computed month by month: the 2024 law's figures, each month standing alone
+// (January's unused exemption does not lower February's tax), nothing
+// carried and no bracket record. 12 x 6,000 - 20,000 = 52,000: 12,000 at
+// 10 %, a twelfth of it 100.00; January's 12,000 is below the exemption.
+void TstDistTax::yearUnderThe2024Law()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    const QString year = QStringLiteral("2025");
+    for (int m = 1; m <= 12; ++m) {
+        const QString month = QString::number(m);
+        const QString revenue = m == 1 ? QStringLiteral("1000") : QStringLiteral("6000");
+        if (m == 1) {
+            w.choose("cmb_dist_month", month);
+            w.choose("cmb_dist_year", year);
+            enterMonth(w, {"7", "Ali", "1", "1000", {{"03", revenue}}, {}, QString()});
+        } else {
+            w.click("lbl_new_dist");
+            w.loadEmployee("7", month, year);
+            w.addItem(true, "03", revenue);
+            w.choose("cmb_currency_type", "0");
+            w.click("lbl_save_dist");
+        }
+        QCOMPARE(w.text("txt_month_exempt_dist"), QStringLiteral("1666.66"));
+    }
+    QCOMPARE(w.count("SELECT COUNT(*) FROM emp_sal WHERE year = '2025' AND free_section = '3333.33'"), 12);
+
+    openTaxView(w);
+    w.choose("cmb_dist_year", year);
+    for (int m = 1; m <= 12; ++m) {
+        w.choose("cmb_dist_month", QString::number(m));
+        ui::MessageBox::clearShown();
+        calculate(w);
+        QCOMPARE(ui::MessageBox::shown(), QStringList{kDone});
+        db::Rowset r = db::findMonth(w.db(), {"00007", fmt::twoDigits(m), year});
+        QCOMPARE(fmt::cents(r.number(QStringLiteral("tax"))), m == 1 ? 0 : 10000);
+        QCOMPARE(fmt::cents(r.number(QStringLiteral("exempt"))), 0);
+    }
+    QCOMPARE(w.count("SELECT COUNT(*) FROM slices"), 0);
 }
 
 QTEST_MAIN(TstDistTax)

@@ -18,9 +18,9 @@ using testfiles::hash;
 // One month of one employee after a run, as a line: the stored tax and
 // exempt ("empty" when null) and the slices row ("none" when missing), in the
 // forms they are written in.
-QString stored(db::Connection &c, const QString &emp, int month)
+QString stored(db::Connection &c, const QString &emp, int month, int year = 2008)
 {
-    const QVariantList key{emp, fmt::twoDigits(month), QStringLiteral("2008")};
+    const QVariantList key{emp, fmt::twoDigits(month), fmt::fourDigits(year)};
     QString line = emp + " " + fmt::twoDigits(month);
     db::Rowset s = c.query("SELECT tax, exempt FROM emp_sal WHERE emp_num = ? AND month = ? AND year = ?", key);
     auto amount = [&](int i) { return s.field(i).isNull() ? QStringLiteral("empty") : fmt::amount00(s.number(i)); };
@@ -62,6 +62,8 @@ private Q_SLOTS:
     void chain_data();
     void chain();
     void rerunGivesSameResults();
+    void lawOfTheMonth_data();
+    void lawOfTheMonth();
     void emptyMonthWritesNothing();
     void storedValuesReadAsFields_data();
     void storedValuesReadAsFields();
@@ -265,6 +267,54 @@ void TstBatch::rerunGivesSameResults()
         m_c->query("SELECT COUNT(*), COUNT(DISTINCT emp_num || month) FROM slices WHERE year = '2008'");
     QCOMPARE(count.number(0), 5.0);
     QCOMPARE(count.number(1), 5.0);
+}
+
+// Each month under the law in force for it. 00001 earns 6,000 a month with
+// no deduction items; 00002 is taxed at the flat rate. A month under the
+// annual method carries nothing in or out, whatever the month before left:
+// May 2013 carries out an exemption and writes bracket room, June 2013 (the
+// first month of 11/2013) takes neither and writes no room of its own.
+void TstBatch::lawOfTheMonth_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QStringList>("expected");
+    // 12 x 6,000 - 7,000 = 65,000: 2,500 + 2,250 + 20,000 x 20 %, a twelfth.
+    QTest::newRow("2013-06 first month of 11/2013")
+        << 2013 << 6 << QStringList{"00001 06 tax 729.17 exempt 00.00 slices none", "00002 06 tax 100.00 exempt empty slices none"};
+    // 72,000 - 15,000 = 57,000: 1,500 + 12,000 x 15 %.
+    QTest::newRow("2024-02 under 175/2023")
+        << 2024 << 2 << QStringList{"00001 02 tax 275.00 exempt 00.00 slices none", "00002 02 tax 100.00 exempt empty slices none"};
+    // 72,000 - 20,000 = 52,000: 12,000 x 10 %.
+    QTest::newRow("2024-03 first month of 7/2024")
+        << 2024 << 3 << QStringList{"00001 03 tax 100.00 exempt 00.00 slices none", "00002 03 tax 100.00 exempt empty slices none"};
+    QTest::newRow("2025-07 under 7/2024")
+        << 2025 << 7 << QStringList{"00001 07 tax 100.00 exempt 00.00 slices none", "00002 07 tax 100.00 exempt empty slices none"};
+}
+
+void TstBatch::lawOfTheMonth()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QStringList, expected);
+    {
+        db::Transaction t(*m_c);
+        fixture::employee(*m_c, "00001", "1");
+        fixture::employee(*m_c, "00002", "4");
+        // The month before: deductions beyond the revenue, an exemption to carry.
+        fixture::month(*m_c, "00001", month - 1, year, 7333.33);
+        fixture::revenue(*m_c, "00001", month - 1, year, "03", 6000);
+        for (const char *emp : {"00001", "00002"}) {
+            fixture::month(*m_c, emp, month, year);
+            fixture::revenue(*m_c, emp, month, year, "03", QLatin1String(emp) == QLatin1String("00001") ? 6000 : 1000);
+        }
+        t.commit();
+    }
+    QVERIFY(tax::calculate_dist_total_tax(*m_c, month - 1, year).ok());
+    QVERIFY(tax::calculate_dist_total_tax(*m_c, month, year).ok());
+    QCOMPARE((QStringList{stored(*m_c, "00001", month, year), stored(*m_c, "00002", month, year)}), expected);
+    if (year == 2013)
+        QCOMPARE(stored(*m_c, "00001", month - 1, year), QStringLiteral("00001 05 tax 00.00 exempt 1749.99 slices 1250.00/1666.66"));
 }
 
 void TstBatch::emptyMonthWritesNothing()
