@@ -83,11 +83,19 @@ inline constexpr Text kSaveCsv{"حفظ كملف CSV", "Save as CSV"};
 inline constexpr Text kPdfFilter{"ملفات PDF (*.pdf)", "PDF files (*.pdf)"};
 inline constexpr Text kCsvFilter{"ملفات CSV (*.csv)", "CSV files (*.csv)"};
 inline constexpr Text kSaved{"تم حفظ التقرير فى الملف ", "The report was saved in the file "};
+// A save that failed: this, the file, and on a line of its own the
+// system's reason.
 inline constexpr Text kNotSaved{"تعذر حفظ التقرير فى الملف ", "The report could not be saved in the file "};
 // The progress of a save, and its button that stops it.
 inline constexpr Text kSaving{"جارى حفظ التقرير ...", "Saving the report ..."};
 inline constexpr Text kStopSaving{"إلغاء", "Cancel"};
 inline constexpr Text kNoPrinter{"لا توجد طابعة: تم حفظ الصفحات المطبوعة فى الملف ",
                                  "No printer was found: the printed pages were saved in the file "};
+// Without a printer, the PDF file or its folder could not be written: the
+// text, the file or folder, and on a line of its own the system's reason.
+inline constexpr Text kNoPrinterNotSaved{"لا توجد طابعة، وتعذر حفظ الصفحات المطبوعة فى الملف ",
+                                         "No printer was found, and the printed pages could not be saved in the file "};
+inline constexpr Text kNoPrinterNoFolder{"لا توجد طابعة، وتعذر انشاء المجلد الذى تحفظ فيه الصفحات المطبوعة ",
+                                         "No printer was found, and the folder for the printed pages could not be made "};
 
 } // namespace i18n::report

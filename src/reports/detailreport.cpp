@@ -350,8 +350,8 @@ void DetailReport::saveAsPdf()
     if (path.isEmpty())
         return;
     PdfDocument doc(path);
-    const bool ok = doc.addPage(this);
-    reportSaved(this, m_lang, doc.finish() && ok, path);
+    const bool ok = doc.addPage(this) && doc.finish();
+    reportSaved(this, m_lang, path, ok, doc.reason());
 }
 
 } // namespace reports

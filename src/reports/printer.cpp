@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
@@ -12,6 +13,9 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <filesystem>
+#include <system_error>
 
 namespace reports {
 
@@ -109,15 +113,30 @@ class PagesJob : public PrintJob {
 public:
     PagesJob(std::unique_ptr<PrintedPages> pages, QString pdf) : m_pages(std::move(pages)), m_pdf(std::move(pdf)) {}
     void addPage(QWidget *window) override { m_pages->addPage(window); }
-    QString finish() override
+    JobEnd finish() override
     {
-        m_pages->finish();
-        return m_pdf;
+        const bool whole = m_pages->finish();
+        if (m_pdf.isEmpty())
+            return {};
+        if (!whole)
+            return {JobEnd::PdfNotSaved, m_pdf, m_pages->reason()};
+        return {JobEnd::SavedAsPdf, m_pdf, {}};
     }
 
 private:
     std::unique_ptr<PrintedPages> m_pages;
     QString m_pdf;
+};
+
+// A job that cannot take its pages; it ends as it was told.
+class FailedJob : public PrintJob {
+public:
+    explicit FailedJob(JobEnd end) : m_end(std::move(end)) {}
+    void addPage(QWidget *) override {}
+    JobEnd finish() override { return m_end; }
+
+private:
+    JobEnd m_end;
 };
 
 std::unique_ptr<Printer> &current()
@@ -128,7 +147,7 @@ std::unique_ptr<Printer> &current()
 
 } // namespace
 
-QString Printer::printPage(QWidget *window)
+JobEnd Printer::printPage(QWidget *window)
 {
     const std::unique_ptr<PrintJob> job = start();
     job->addPage(window);
@@ -142,7 +161,11 @@ std::unique_ptr<PrintJob> DefaultPrinter::start()
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull())
         return std::make_unique<PagesJob>(std::make_unique<PrinterPages>(info), QString());
-    QDir().mkpath(m_folder);
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(m_folder).constData(), made);
+    if (made)
+        return std::make_unique<FailedJob>(
+            JobEnd{JobEnd::FolderNotMade, m_folder, qt_error_string(made.value())});
     return PdfPrinter(QDir(m_folder).filePath(QStringLiteral("varneth-%1.pdf").arg(
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")))))
         .start();
@@ -191,7 +214,12 @@ bool PdfDocument::addPage(QWidget *window)
 
 bool PdfDocument::finish()
 {
-    return m_pages.end() && m_file.isOpen() && m_file.commit();
+    return m_pages.end() && m_file.finish();
+}
+
+QString PdfDocument::reason() const
+{
+    return m_file.reason();
 }
 
 Printer &printer()

@@ -3,13 +3,14 @@
 // of one report run as one job. The program's printer is the default
 // printer, switched to landscape when it is set to portrait; on a machine
 // without a printer the job is written to one PDF file and the caller is told
-// where. Tests print to a PDF of their own.
+// where, or why it could not be. Tests print to a PDF of their own.
+
+#include "reports/savefile.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
     virtual bool addPage(QWidget *window) = 0;
     // Ends the pages; false when they could not be written whole.
     virtual bool finish() = 0;
+    // Why they could not, in the system's words, where it has them.
+    virtual QString reason() const { return {}; }
 };
 
 // The painting of the pages on a paged device.
@@ -49,20 +52,35 @@ private:
 };
 
 // The pages into one PDF file. They go into a file of their own beside it,
-// which takes the name at finish(): a document that ends without finish()
-// (a save the clerk cancelled) leaves no file, and a file of that name as it
-// was.
+// which takes the name at finish() when every page is written whole: a
+// document that fails or ends without finish() (a save the clerk cancelled)
+// leaves no file, and a file of that name as it was.
 class PdfDocument : public PrintedPages {
 public:
     explicit PdfDocument(const QString &path);
     bool addPage(QWidget *window) override;
     bool finish() override;
+    QString reason() const override;
 
 private:
-    QSaveFile m_file;
+    ReportFile m_file;
     QPdfWriter m_writer;
     // Ends before the writer and the file.
     PagePainter m_pages;
+};
+
+// Where the pages of a job went.
+struct JobEnd {
+    enum Outcome {
+        Printed,
+        SavedAsPdf,    // instead of printing, into the PDF file `path`
+        PdfNotSaved,   // the PDF file `path` could not be written
+        FolderNotMade, // the folder `path` for the PDF file could not be made
+    };
+    Outcome outcome = Printed;
+    QString path;
+    // Why not, in the system's words.
+    QString reason;
 };
 
 // The pages of one report run, printed as one job.
@@ -70,21 +88,19 @@ class PrintJob {
 public:
     virtual ~PrintJob() = default;
     virtual void addPage(QWidget *window) = 0;
-    // Ends the job. Returns the PDF file written instead of printing, or an
-    // empty text when it went to a printer.
-    virtual QString finish() = 0;
+    virtual JobEnd finish() = 0;
 };
 
 class Printer {
 public:
     virtual ~Printer() = default;
     virtual std::unique_ptr<PrintJob> start() = 0;
-    // One page as a job of its own; returns as PrintJob::finish().
-    QString printPage(QWidget *window);
+    // One page as a job of its own.
+    JobEnd printPage(QWidget *window);
 };
 
 // Prints on the default printer; without one, each job is written into a new
-// PDF file in `pdfFolder`.
+// PDF file in `pdfFolder`, made when missing.
 class DefaultPrinter : public Printer {
 public:
     explicit DefaultPrinter(QString pdfFolder);

@@ -27,6 +27,13 @@ QString isolated(const QString &path)
     return QChar(0x2066) + path + QChar(0x2069);
 }
 
+// The message of a file or folder that could not be written: the text, the
+// path, and on a line of its own the reason.
+QString notWritten(const i18n::Text &text, i18n::Lang lang, const QString &path, const QString &reason)
+{
+    return text.in(lang) + isolated(path) + QLatin1Char('\n') + isolated(reason);
+}
+
 } // namespace
 
 QLabel *setUpReportWindow(QWidget *window, const i18n::Text &objectName, i18n::Lang lang)
@@ -99,10 +106,22 @@ void PrintRun::end()
 {
     if (!m_job)
         return;
-    const QString pdf = m_job->finish();
+    const JobEnd end = m_job->finish();
     m_job.reset();
-    if (!pdf.isEmpty())
-        ui::MessageBox::information(m_window, i18n::report::kNoPrinter.in(m_lang) + isolated(pdf));
+    namespace tx = i18n::report;
+    switch (end.outcome) {
+    case JobEnd::Printed:
+        break;
+    case JobEnd::SavedAsPdf:
+        ui::MessageBox::information(m_window, tx::kNoPrinter.in(m_lang) + isolated(end.path));
+        break;
+    case JobEnd::PdfNotSaved:
+        ui::MessageBox::information(m_window, notWritten(tx::kNoPrinterNotSaved, m_lang, end.path, end.reason));
+        break;
+    case JobEnd::FolderNotMade:
+        ui::MessageBox::information(m_window, notWritten(tx::kNoPrinterNoFolder, m_lang, end.path, end.reason));
+        break;
+    }
 }
 
 void printWindow(QWidget *window, i18n::Lang lang)
@@ -118,9 +137,10 @@ SaveProgress::SaveProgress(QWidget *window, i18n::Lang lang, const i18n::Text &c
 {
 }
 
-void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path)
+void reportSaved(QWidget *window, i18n::Lang lang, const QString &path, bool ok, const QString &reason)
 {
-    ui::MessageBox::information(window, (ok ? i18n::report::kSaved : i18n::report::kNotSaved).in(lang) + isolated(path));
+    ui::MessageBox::information(window, ok ? i18n::report::kSaved.in(lang) + isolated(path)
+                                           : notWritten(i18n::report::kNotSaved, lang, path, reason));
 }
 
 void statementFailed(QWidget *window, const db::Error &e)

@@ -43,7 +43,8 @@ void goBack(QWidget *report);
 
 // The printing of one report run: its pages go into one job of the
 // program's printer, started by the first page. Where the pages went to a PDF
-// file instead of a printer, end() names the file in one message.
+// file instead of a printer, end() names the file in one message; where that
+// file or its folder could not be written, it says so with the reason.
 class PrintRun {
 public:
     PrintRun(QWidget *window, i18n::Lang lang);
@@ -70,8 +71,9 @@ public:
     SaveProgress(QWidget *window, i18n::Lang lang, const i18n::Text &command);
 };
 
-// The message after a save into `path`.
-void reportSaved(QWidget *window, i18n::Lang lang, bool ok, const QString &path);
+// The message after a save into `path`: saved, or not saved with the
+// `reason` in the system's words.
+void reportSaved(QWidget *window, i18n::Lang lang, const QString &path, bool ok, const QString &reason);
 
 // The engine's message of a failing statement.
 void statementFailed(QWidget *window, const db::Error &e);

@@ -6,7 +6,10 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <optional>
+
+#include <unistd.h>
 
 namespace reports {
 
@@ -39,6 +42,54 @@ void answerSaveFile(const QString &path)
 void answerSaveFileWithDialog()
 {
     answer().reset();
+}
+
+ReportFile::ReportFile(const QString &path) : QSaveFile(path) {}
+
+void ReportFile::failed(const QString &why)
+{
+    if (m_reason.isEmpty())
+        m_reason = why;
+}
+
+qint64 ReportFile::writeData(const char *data, qint64 len)
+{
+    for (qint64 done = 0; done < len;) {
+        const qint64 n = QSaveFile::writeData(data + done, len - done);
+        if (n <= 0) {
+            failed(errorString());
+            return -1;
+        }
+        done += n;
+    }
+    return len;
+}
+
+bool ReportFile::finish()
+{
+    if (!isOpen())
+        return false;
+    // QSaveFile's commit() passes over a failing flush of its buffer and a
+    // failing sync to the disk: both are checked here first.
+    if (!flush())
+        failed(errorString());
+    else if (::fsync(handle()) != 0)
+        failed(qt_error_string(errno));
+    if (!m_reason.isEmpty()) {
+        cancelWriting();
+        commit(); // removes the written file
+        return false;
+    }
+    if (!commit()) {
+        failed(errorString());
+        return false;
+    }
+    return true;
+}
+
+QString ReportFile::reason() const
+{
+    return m_reason.isEmpty() ? errorString() : m_reason;
 }
 
 } // namespace reports

@@ -1,8 +1,10 @@
 #pragma once
 // The file a report is saved into, chosen by the clerk in the desktop's save
-// dialogue, framed as the program's dialogs are. Tests give the answer
-// instead, so no dialogue blocks them.
+// dialogue, framed as the program's dialogs are, and written so that a
+// failed save never passes for a saved one. Tests give the answer instead,
+// so no dialogue blocks them.
 
+#include <QSaveFile>
 #include <QString>
 
 class QWidget;
@@ -18,5 +20,31 @@ QString chooseSaveFile(QWidget *parent, const QString &title, const QString &sug
 // until answerSaveFileWithDialog().
 void answerSaveFile(const QString &path);
 void answerSaveFileWithDialog();
+
+// A report file, written under a name of its own beside its path: it takes
+// the name at finish() only when every byte has been written and is on the
+// disk. A file that fails or is left unfinished (destroyed without
+// finish()) is removed, and a file of the name stays as it was.
+class ReportFile : public QSaveFile {
+public:
+    explicit ReportFile(const QString &path);
+
+    // True when the file is whole under its name; false when the opening, a
+    // write, the flush to the disk or the renaming failed.
+    bool finish();
+    // Why the file could not be written, in the system's words: the first
+    // failure met.
+    QString reason() const;
+
+protected:
+    // All of `data` or a failure: a short write (a disk filling up) is
+    // carried on, so that its cause shows as a failed write.
+    qint64 writeData(const char *data, qint64 len) override;
+
+private:
+    void failed(const QString &why);
+
+    QString m_reason;
+};
 
 } // namespace reports

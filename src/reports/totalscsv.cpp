@@ -4,30 +4,39 @@
 #include "i18n/report_texts.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 namespace reports {
 
 namespace {
 
+// A line of fields made by csvField().
 QByteArray csvLine(const QStringList &fields)
 {
-    QStringList quoted;
-    for (const QString &f : fields)
-        quoted << csvField(f);
-    return (quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+    return (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// Whether a spreadsheet would take the cell for a formula.
+bool formula(const QString &text, CsvCell cell)
+{
+    static const QString leading = QStringLiteral("=+-@\t\r");
+    static const QRegularExpression figure(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return !text.isEmpty() && leading.contains(text.front())
+           && !(cell == CsvCell::Figure && figure.match(text).hasMatch());
 }
 
 } // namespace
 
-QString csvField(const QString &text)
+QString csvField(const QString &text, CsvCell cell)
 {
+    const QString shown = formula(text, cell) ? QLatin1Char('\'') + text : text;
     static const QString special = QStringLiteral(",\"\r\n");
-    bool quote = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-    for (const QChar c : text)
+    bool quote = !shown.isEmpty() && (shown.front().isSpace() || shown.back().isSpace());
+    for (const QChar c : shown)
         quote = quote || special.contains(c);
     if (!quote)
-        return text;
-    QString t = text;
+        return shown;
+    QString t = shown;
     t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
@@ -40,13 +49,16 @@ bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth,
     QStringList header;
     for (const i18n::Text *t :
          {&tx::kSerial, &tx::kEmpNum, &tx::kName, &tx::kRevenues, &tx::kDeductions, &tx::kPaid, &tx::kTax})
-        header << t->in(lang).trimmed();
+        header << csvField(t->in(lang).trimmed());
     buffer += csvLine(header);
 
     long long serial = 0;
     bool going = true;
     db::readAllTotals(c, fromMonth, toMonth, year, [&](const db::TotalsLine &l) {
-        buffer += csvLine({QString::number(++serial), l.employee, l.name, l.revenues, l.deductions, l.paid, l.tax});
+        constexpr CsvCell figure = CsvCell::Figure;
+        buffer += csvLine({csvField(QString::number(++serial), figure), csvField(l.employee, figure),
+                           csvField(l.name), csvField(l.revenues, figure), csvField(l.deductions, figure),
+                           csvField(l.paid, figure), csvField(l.tax, figure)});
         if (buffer.size() > (1 << 16)) {
             going = out.write(buffer) == buffer.size();
             buffer.clear();

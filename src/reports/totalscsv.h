@@ -31,8 +31,19 @@ bool writeTotalsCsv(QIODevice &out, db::Connection &c, const QString &fromMonth,
 // it, one line each in the report and in its CSV.
 long long totalsLineCount(db::Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year);
 
-// One CSV field: quoted when it holds a comma, a quote, a line break or
-// blanks at its ends; quotes inside doubled.
-QString csvField(const QString &text);
+// What a CSV cell holds.
+enum class CsvCell {
+    Text,
+    // A figure as the report writes it (a count, an employee number, an
+    // amount): digits, perhaps a minus sign first and a decimal point.
+    Figure,
+};
+
+// One CSV field. A cell a spreadsheet would run as a formula, one that
+// begins with =, +, -, @, a tab or a carriage return, gets an apostrophe
+// first, so that it shows as the text it is; a figure cell that holds a
+// figure (-12.5) is left as it is. The field is quoted when it holds a
+// comma, a quote, a line break or blanks at its ends; quotes inside doubled.
+QString csvField(const QString &text, CsvCell cell = CsvCell::Text);
 
 } // namespace reports

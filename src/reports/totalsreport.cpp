@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <cmath>
@@ -373,6 +372,7 @@ void TotalsReport::saveAsPdf()
     stampPrintDate();
     SaveProgress progress(this, m_lang, tx::kSavePdf);
     bool ok = true;
+    QString reason;
     {
         PdfDocument doc(path);
         try {
@@ -384,7 +384,8 @@ void TotalsReport::saveAsPdf()
             statementFailed(this, e);
             return;
         }
-        ok = !progress.cancelled() && doc.finish() && ok;
+        ok = !progress.cancelled() && ok && doc.finish();
+        reason = doc.reason();
     }
     progress.finish();
 
@@ -394,7 +395,7 @@ void TotalsReport::saveAsPdf()
             cell->setText(shown[i++]);
     m_pageNum->setText(page);
     if (!progress.cancelled())
-        reportSaved(this, m_lang, ok, path);
+        reportSaved(this, m_lang, path, ok, reason);
 }
 
 void TotalsReport::saveAsCsv()
@@ -405,16 +406,16 @@ void TotalsReport::saveAsCsv()
     try {
         SaveProgress progress(this, m_lang, tx::kSaveCsv);
         progress.start(lineCount());
-        QSaveFile f(path);
+        ReportFile f(path);
         bool ok = f.open(QIODevice::WriteOnly)
                   && writeTotalsCsv(f, db::Connection::app(), m_from, m_to, m_forYear, m_lang,
                                     [&progress](long long lines) { return progress.step(int(lines)); });
         // Cancelled: the file is not written, one of the name stays as it was.
         if (progress.cancelled())
             return;
-        ok = ok && f.commit();
+        ok = ok && f.finish();
         progress.finish();
-        reportSaved(this, m_lang, ok, path);
+        reportSaved(this, m_lang, path, ok, f.reason());
     } catch (const db::Error &e) {
         statementFailed(this, e);
     }

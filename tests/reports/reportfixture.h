@@ -13,6 +13,7 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,29 @@ public:
     QWidget *report = nullptr;
     bool ok = false;
 };
+
+// A path or a reason inside a message, as the messages keep them in their
+// own direction.
+inline QString isolated(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+// A message that starts with `start` and gives the reason on a line of its
+// own: the words of the system error `error` in the window's language, or
+// Qt's own words where `error` is 0.
+inline bool saysWhy(const QString &said, const QString &start, int error)
+{
+    const QString reason = said.mid(start.size() + 1);
+    return said.startsWith(start + QLatin1Char('\n')) && reason.size() > 2
+           && (error == 0 || reason == isolated(qt_error_string(error)));
+}
+
+// The entries of a folder, hidden ones too: what a save leaves there.
+inline QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
 
 // The text of a PDF file, read back by pdftotext (poppler-utils). Arabic
 // comes back in its shaped letter forms inside direction marks: the forms are

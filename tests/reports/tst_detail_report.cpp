@@ -7,12 +7,18 @@
 #include "reportfixture.h"
 
 #include "data/formats.h"
+#include "i18n/report_texts.h"
+#include "support/files.h"
+#include "support/smallfs.h"
 #include "reports/detailreport.h"
 #include "reports/savefile.h"
 #include "reports/totalsreport.h"
 #include "data/calendar.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 using namespace reporttest;
 using ui::MessageBox;
@@ -84,6 +90,8 @@ private Q_SLOTS:
     void fieldChecks();
     void printAndSaveAsPdf_data() { langRows(); }
     void printAndSaveAsPdf();
+    void failedSaveKeepsTheEarlierFile_data() { langRows(); }
+    void failedSaveKeepsTheEarlierFile();
     void windowFrame_data() { langRows(); }
     void windowFrame();
 };
@@ -316,6 +324,39 @@ void TstDetailReport::printAndSaveAsPdf()
     }
     QCOMPARE(number->selectedText(), QStringLiteral("00007"));
     QVERIFY(w.shown(QStringLiteral("Label2")) && w.shown(QStringLiteral("cmd_save_pdf")));
+}
+
+// Save as PDF on a full disk says that the file could not be saved, and
+// why; the earlier report of the name stays as it was, nothing beside it.
+void TstDetailReport::failedSaveKeepsTheEarlierFile()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    addAprilOf7(w);
+    load(w, QStringLiteral("7"));
+    const QString folder = w.dir.filePath(QStringLiteral("saved"));
+    testdb::SmallFs fs(folder, 256 << 10);
+    if (!fs.mounted())
+        QSKIP("mounting a small file system needs root");
+    const QString path = QDir(folder).filePath(QStringLiteral("detail.pdf"));
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the clerk's earlier report\n") > 0);
+    earlier.close();
+    QVERIFY(fs.fill());
+    const QByteArray before = testfiles::hash(path);
+    const QStringList beside = entries(folder);
+
+    reports::answerSaveFile(path);
+    MessageBox::clearShown();
+    w.click(QStringLiteral("cmd_save_pdf"));
+    reports::answerSaveFileWithDialog();
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const QString said = MessageBox::last();
+    QVERIFY2(saysWhy(said, i18n::report::kNotSaved.in(lang) + isolated(path), ENOSPC), qPrintable(said));
+    QCOMPARE(testfiles::hash(path), before);
+    QCOMPARE(entries(folder), beside);
 }
 
 // The report window's frame is a dialog's: a title and a close box.

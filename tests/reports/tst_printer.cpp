@@ -28,7 +28,9 @@ void TstPrinter::pageGoesToPdf()
     QLabel page(QStringLiteral("تقرير اجمالى — Totals Report"));
     page.resize(800, 500);
     const QString path = dir.filePath("page.pdf");
-    QCOMPARE(reports::PdfPrinter(path).printPage(&page), path);
+    const reports::JobEnd end = reports::PdfPrinter(path).printPage(&page);
+    QCOMPARE(end.outcome, reports::JobEnd::SavedAsPdf);
+    QCOMPARE(end.path, path);
     QCOMPARE(head(path), QByteArray("%PDF-"));
     QVERIFY(QFileInfo(path).size() > 1000);
 }
@@ -39,7 +41,7 @@ void TstPrinter::seamReplacesThePrinter()
     const QString path = dir.filePath("seam.pdf");
     reports::setPrinter(std::make_unique<reports::PdfPrinter>(path));
     QLabel page(QStringLiteral("page"));
-    QCOMPARE(reports::printer().printPage(&page), path);
+    QCOMPARE(reports::printer().printPage(&page).path, path);
     QCOMPARE(head(path), QByteArray("%PDF-"));
 }
 

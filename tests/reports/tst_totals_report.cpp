@@ -6,6 +6,8 @@
 #include "reportfixture.h"
 
 #include "data/formats.h"
+#include "support/files.h"
+#include "support/smallfs.h"
 #include "i18n/report_texts.h"
 #include "reports/savefile.h"
 #include "reports/totalsreport.h"
@@ -21,6 +23,8 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+#include <cerrno>
+
 using namespace reporttest;
 using ui::MessageBox;
 
@@ -28,6 +32,14 @@ namespace {
 
 const QString kLastPage = u("هذه اخر صفحة فى التقرير هل تريد طباعتها؟");
 const QString kPage = u("هل تريد طباعة هذه الصفحة؟");
+
+// What stands in the way of a file being written.
+enum class Fault {
+    FullDisk,       // a small file system with no room left
+    ReadOnlyFolder, // a small file system mounted read-only
+    FolderOfTheName,
+    FileAsFolder, // a file where a folder of the path should be
+};
 
 QString cellName(const char *column, int line)
 {
@@ -110,6 +122,8 @@ QList<QStringList> parseCsv(const QString &text)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Fault)
+
 class TstTotalsReport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -131,6 +145,8 @@ private Q_SLOTS:
     void printedPageIsALandscapePdfWithTheNames();
     void withoutAPrinterOneRunMakesOnePdf_data() { langRows(); }
     void withoutAPrinterOneRunMakesOnePdf();
+    void withoutAPrinterAFailedPdfIsSaid_data();
+    void withoutAPrinterAFailedPdfIsSaid();
     void saveAsPdfWritesEveryPage_data() { langRows(); }
     void saveAsPdfWritesEveryPage();
     void csvEqualsTheReportLines_data() { langRows(); }
@@ -139,6 +155,8 @@ private Q_SLOTS:
     void saveDialogFrame();
     void saveShowsProgressAndCancels_data();
     void saveShowsProgressAndCancels();
+    void failedSaveKeepsTheEarlierFile_data();
+    void failedSaveKeepsTheEarlierFile();
     void openPrefilledFromTheMainWindow_data() { langRows(); }
     void openPrefilledFromTheMainWindow();
     void backReturnsToTheMainWindow();
@@ -452,6 +470,59 @@ void TstTotalsReport::withoutAPrinterOneRunMakesOnePdf()
     QVERIFY2(MessageBox::last().endsWith(QChar(0x2066) + pdf + QChar(0x2069)), qPrintable(MessageBox::last()));
 }
 
+void TstTotalsReport::withoutAPrinterAFailedPdfIsSaid_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("error"); // the system error the message gives
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        row(lang, "folder not made") << lang << Fault::FileAsFolder << ENOTDIR;
+        row(lang, "full disk") << lang << Fault::FullDisk << ENOSPC;
+    }
+}
+
+// Without a printer, pages that could not be saved as a PDF file, or whose
+// folder could not be made, are said to be lost with the reason, never to be
+// saved; no part of a file is left behind.
+void TstTotalsReport::withoutAPrinterAFailedPdfIsSaid()
+{
+    QFETCH(Lang, lang);
+    QFETCH(Fault, fault);
+    QFETCH(int, error);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    QString folder = w.dir.filePath(QStringLiteral("printed"));
+    std::unique_ptr<testdb::SmallFs> fs;
+    if (fault == Fault::FileAsFolder) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        folder += QStringLiteral("/pages");
+    } else {
+        fs = std::make_unique<testdb::SmallFs>(folder, 256 << 10);
+        if (!fs->mounted())
+            QSKIP("mounting a small file system needs root");
+        QVERIFY(fs->fill());
+    }
+    const QStringList before = entries(w.dir.path()) + entries(folder);
+    reports::setPrinter(std::make_unique<reports::DefaultPrinter>(folder));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    januaryOf(w, 2);
+
+    QCOMPARE(MessageBox::shown().size(), 2);
+    const QString said = MessageBox::last();
+    QString start = i18n::report::kNoPrinterNoFolder.in(lang) + isolated(folder);
+    if (fault == Fault::FullDisk) {
+        // The file's name is the time of the job.
+        const QString file = said.section(QChar(0x2066), 1, 1).section(QChar(0x2069), 0, 0);
+        QVERIFY2(file.startsWith(folder + QStringLiteral("/varneth-")), qPrintable(said));
+        start = i18n::report::kNoPrinterNotSaved.in(lang) + isolated(file);
+    }
+    QVERIFY2(saysWhy(said, start, error), qPrintable(said));
+    QCOMPARE(entries(w.dir.path()) + entries(folder), before);
+}
+
 void TstTotalsReport::saveAsPdfWritesEveryPage()
 {
     QFETCH(Lang, lang);
@@ -654,6 +725,65 @@ void TstTotalsReport::saveShowsProgressAndCancels()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().count("\r\n"), total + 1);
     }
+}
+
+void TstTotalsReport::failedSaveKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("error"); // the system error the message gives; 0: Qt's words
+    for (Lang lang : {Lang::Arabic, Lang::English})
+        for (const QString &kind : {QStringLiteral("PDF"), QStringLiteral("CSV")}) {
+            const QString command = QStringLiteral("cmd_save_") + kind.toLower();
+            row(lang, kind + " over an earlier file on a full disk") << lang << command << Fault::FullDisk << ENOSPC;
+            row(lang, kind + " into a read-only folder") << lang << command << Fault::ReadOnlyFolder << EROFS;
+            row(lang, kind + " onto a folder") << lang << command << Fault::FolderOfTheName << 0;
+        }
+}
+
+// A save that fails says so with the file and the system's reason, and
+// leaves what had the chosen name as it was, byte for byte, with nothing
+// beside it.
+void TstTotalsReport::failedSaveKeepsTheEarlierFile()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, command);
+    QFETCH(Fault, fault);
+    QFETCH(int, error);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    januaryOf(w, 2);
+    const QString folder = w.dir.filePath(QStringLiteral("saved"));
+    const QString path = QDir(folder).filePath(QStringLiteral("totals.") + command.right(3));
+    std::unique_ptr<testdb::SmallFs> fs;
+    if (fault == Fault::FolderOfTheName) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        fs = std::make_unique<testdb::SmallFs>(folder, 256 << 10);
+        if (!fs->mounted())
+            QSKIP("mounting a small file system needs root");
+        if (fault == Fault::FullDisk) {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the clerk's earlier report\n") > 0);
+            earlier.close();
+        }
+        QVERIFY(fault == Fault::FullDisk ? fs->fill() : fs->makeReadOnly());
+    }
+    const QByteArray before = testfiles::hash(path);
+    const QStringList beside = entries(folder);
+
+    reports::answerSaveFile(path);
+    MessageBox::clearShown();
+    w.click(command);
+    reports::answerSaveFileWithDialog();
+
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const QString said = MessageBox::last();
+    QVERIFY2(saysWhy(said, i18n::report::kNotSaved.in(lang) + isolated(path), error), qPrintable(said));
+    QCOMPARE(testfiles::hash(path), before);
+    QCOMPARE(QFileInfo(path).isDir(), fault == Fault::FolderOfTheName);
+    QCOMPARE(entries(folder), beside);
 }
 
 void TstTotalsReport::openPrefilledFromTheMainWindow()

@@ -34,6 +34,19 @@ public:
 
     bool mounted() const { return m_mounted; }
 
+    // Fills what room is left with one file, "filler": from now on every
+    // write that needs more room fails, as on a full disk.
+    bool fill()
+    {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral("filler")));
+        if (!m_mounted || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, '\0');
+        while (filler.write(block) > 0) {
+        }
+        return true;
+    }
+
     // From now on nothing on it can be written, not even by root.
     bool makeReadOnly()
     {
