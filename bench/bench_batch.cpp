@@ -3,6 +3,7 @@
 // generated employer.
 //
 //   bench_batch [N ...]                       (default: 20000 100000)
+//   bench_batch --whole N                     the whole processes alone
 //   bench_batch --generate N MONTHS FILE      writes a generated employer
 //
 // For each N, a year of N employees on two copies of one file, one for the
@@ -14,7 +15,9 @@
 // first N to the last, and the check that both copies hold the same rows.
 // Then, at the first N, whole processes: `varneth-cli compute` against
 // `bench_reference` on the third month of a three-month file, turn about, each
-// on a fresh copy.
+// on a fresh copy. Both check the file first (the engine's quick check);
+// compute's backup of the file, kept in the backups folder beside its copy,
+// counts in its time.
 //
 // Goals: at 20000 the batch at most 1.3 x the loop (median of the paired
 // runs); from 20000 to 100000 the batch grows at most 5.2-fold; at 20000
@@ -468,6 +471,7 @@ void wholeProcess(int n, const QString &folder)
 int usage()
 {
     std::printf("usage: bench_batch [N ...]   (1 <= N <= 100000; default 20000 100000)\n"
+                "       bench_batch --whole N\n"
                 "       bench_batch --generate N MONTHS FILE\n");
     return 2;
 }
@@ -486,6 +490,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     const QStringList args = QCoreApplication::arguments().mid(1);
+    if (!args.isEmpty() && args[0] == QLatin1String("--whole")) {
+        int n = 0;
+        if (args.size() != 2 || !parse(args[1], 1, 100000, n))
+            return usage();
+        QTemporaryDir dir;
+        wholeProcess(n, dir.path());
+        return 0;
+    }
     if (!args.isEmpty() && args[0] == QLatin1String("--generate")) {
         int n = 0, months = 0;
         if (args.size() != 4 || !parse(args[1], 1, 100000, n) || !parse(args[2], 1, 12, months))

@@ -3,21 +3,22 @@
 //   varneth-cli compute DATABASE MONTH YEAR
 //       the employer batch run of the month (1 to 12) of the year (2005 to the
 //       year after the current one), under the tax law in force that month;
-//       before its first write a backup of the file goes into the backups
-//       folder beside it
+//       a run that changes rows keeps a compressed backup of the file as it
+//       was before them in the backups folder beside it
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output,
 //       in English, the employee number beside the serial; a damaged file is
 //       refused (1)
 //   varneth-cli check DATABASE
-//       the engine's full integrity check of the file: 0 sound, 1 damaged or
+//       the engine's full integrity check of the file (a compressed backup is
+//       checked expanded): 0 sound, 1 damaged or
 //       holding the unfinished transaction of a run that stopped (rolled
 //       back by the next run that writes)
 //   varneth-cli laws
 //       the versions of the salary tax law the program applies, a line each,
 //       oldest first
 //   varneth-cli restore BACKUP DATABASE
-//       puts a sound backup in place of the database file; the replaced file
+//       puts a sound backup (compressed or plain) in place of the database file; the replaced file
 //       is kept as a backup first (a damaged one under a name that says so).
 //       Refused (1) while the program has the file open or when the backup is
 //       damaged.
@@ -173,12 +174,14 @@ int compute(const QStringList &args)
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openDatabase(c, args[0]))
         return status;
-    // A damaged file is not written to (the program refuses it at start too).
-    if (const int status = refuseDamaged(args[0]))
-        return status;
+    // The backup is copied on a thread of its own while the file is checked;
+    // it is kept when the run changes rows.
     c.keepBackups([](const QString &folder, const QString &reason) {
         err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
     });
+    // A damaged file is not written to (the program refuses it at start too).
+    if (const int status = refuseDamaged(args[0]))
+        return status;
     const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
     if (const auto &f = r.failure) {
@@ -230,17 +233,23 @@ int totals(const QStringList &args)
     return Done;
 }
 
-// A sound file of the engine with the program's tables: 0; else the status
-// to end with, the reason said.
+// A sound file of the engine with the program's tables (a compressed backup
+// expanded): 0; else the status to end with, the reason said.
 int usable(const QString &path)
 {
     const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Full);
     if (checkup.health != db::Health::Sound)
         return unsound(path, checkup);
-    db::Connection c(QStringLiteral("varneth-cli"));
-    if (const int status = openDatabase(c, path, db::Connection::Use::ReadOnly))
-        return status;
-    c.close();
+    try {
+        const db::Expanded expanded(path);
+        db::Connection c(QStringLiteral("varneth-cli"));
+        if (const int status = openDatabase(c, expanded.path(), db::Connection::Use::ReadOnly))
+            return status;
+        c.close();
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: cannot read " << path << ": " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
     return Done;
 }
 

@@ -22,16 +22,15 @@ QString shellWord(QString text)
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
 }
 
-// The engine's quick check of the file. A damaged file is refused in one
-// message, in both languages (none is chosen yet), naming its newest sound
-// backup and how to put it in place; nothing is written. `unusable`: the open
-// refused the file as none of the program's databases; when the engine cannot
-// read it as a database at all while it has backups, it was the program's
-// database and its first page is damaged.
-bool refuseDamaged(const QString &programDir, bool unusable)
+// A damaged file is refused in one message, in both languages (none is
+// chosen yet), naming its newest sound backup and how to put it in place;
+// nothing is written. `health`: what the engine's quick check found.
+// `unusable`: the open refused the file as none of the program's databases;
+// when the engine cannot read it as a database at all while it has backups,
+// it was the program's database and its first page is damaged.
+bool refuseDamaged(const QString &programDir, db::Health health, bool unusable)
 {
     const QString path = Startup::databasePath(programDir);
-    const db::Health health = db::checkFile(path, db::CheckDepth::Quick).health;
     const bool damaged = health == db::Health::Damaged ||
                          (unusable && health == db::Health::NotDatabase && QFileInfo(path).isFile() &&
                           !db::backups(path).isEmpty());
@@ -46,6 +45,7 @@ bool refuseDamaged(const QString &programDir, bool unusable)
     for (const i18n::Lang lang : {i18n::Lang::Arabic, i18n::Lang::English})
         parts << tx::kDamaged.in(lang).arg(path) + QLatin1Char('\n') +
                      (backup.isEmpty() ? none.in(lang) : tx::kNewestBackup.in(lang).arg(backup, restore));
+    db::Connection::app().dropBackups();
     if (db::Connection::app().isOpen())
         db::Connection::app().close();
     ui::MessageBox::information(nullptr, parts.join(QStringLiteral("\n\n")));
@@ -58,10 +58,13 @@ Startup::Startup(std::function<void(int)> quit, QObject *parent) : QObject(paren
 
 Startup::~Startup()
 {
+    if (m_check)
+        m_check->wait();
     delete m_splash;
     m_main.reset();
-    // The end of the run: the engine folds its log back into the file and
-    // leaves nothing beside it.
+    // The end of the run: a backup copy the run did not need goes; the
+    // engine folds its log back into the file and leaves nothing beside it.
+    db::Connection::app().dropBackups();
     db::Connection::app().close();
 }
 
@@ -85,12 +88,18 @@ int Startup::start(const QString &programDir)
     try {
         db::Connection::app().open(database);
     } catch (const db::Error &e) {
-        if (!refuseDamaged(programDir, e.unusableFile))
+        if (!refuseDamaged(programDir, db::checkFile(database, db::CheckDepth::Quick).health, e.unusableFile))
             ui::MessageBox::information(nullptr, e.description);
         return 1;
     }
-    if (refuseDamaged(programDir, false))
-        return 1;
+    m_programDir = programDir;
+    keepBackups();
+    // The check reads the whole file: it runs while the clerk chooses.
+    m_check.reset(QThread::create([this, database] {
+        m_damaged = db::checkFile(database, db::CheckDepth::Quick).health == db::Health::Damaged;
+    }));
+    connect(m_check.get(), &QThread::finished, this, &Startup::refusedAfterCheck);
+    m_check->start();
     m_splash = new Splash();
     connect(m_splash, &Splash::chosen, this, &Startup::openMainWindow);
     connect(m_splash, &Splash::escaped, this, [this] { m_quit(0); });
@@ -98,24 +107,40 @@ int Startup::start(const QString &programDir)
     return 0;
 }
 
+bool Startup::refusedAfterCheck()
+{
+    m_check->wait();
+    if (!m_damaged || m_refused)
+        return m_refused;
+    m_refused = true;
+    if (m_splash) {
+        m_splash->close();
+        m_splash->deleteLater();
+    }
+    refuseDamaged(m_programDir, db::Health::Damaged, false);
+    m_quit(1);
+    return true;
+}
+
 void Startup::openMainWindow(i18n::Lang lang)
 {
-    if (m_main)
+    if (m_main || refusedAfterCheck())
         return;
     m_splash->deleteLater();
+    m_lang = lang;
     m_main = std::make_unique<MainWindow>(lang);
-    keepBackups(lang);
     connect(m_main.get(), &MainWindow::exitRequested, this, [this] { m_quit(0); });
     m_main->show();
     Q_EMIT mainWindowOpened(m_main.get());
 }
 
-// Before the run's first write, a backup of the file; one that cannot be
-// written is said over the main window and the work goes on.
-void Startup::keepBackups(i18n::Lang lang)
+// The backup of the file as it was before the run's first write, copied
+// from now on; one that cannot be written is said over the main window and
+// the work goes on.
+void Startup::keepBackups()
 {
-    db::Connection::app().keepBackups([this, lang](const QString &folder, const QString &reason) {
-        ui::MessageBox::information(m_main.get(), i18n::safekeeping::kBackupFailed.in(lang).arg(folder, reason));
+    db::Connection::app().keepBackups([this](const QString &folder, const QString &reason) {
+        ui::MessageBox::information(m_main.get(), i18n::safekeeping::kBackupFailed.in(m_lang).arg(folder, reason));
     });
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The start of a run: one copy per database file, the database beside the
-// program, the splash, then the main window in the chosen language.
+// program, the splash, then the main window in the chosen language. While
+// the splash waits, the file is checked and its backup copied, each on a
+// thread of its own; a damaged file is refused before any main window.
 
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -23,9 +26,10 @@ public:
     // Ends the run's windows and closes the database connection.
     ~Startup() override;
 
-    // Refuses a second copy, opens `programDir`/varneth.mdb and shows the
-    // splash. Returns 0 when the run goes on, else the exit status: the
-    // reason has been shown in a message box.
+    // Refuses a second copy, opens `programDir`/varneth.mdb, starts its check
+    // and shows the splash. Returns 0 when the run goes on, else the exit
+    // status: the reason has been shown in a message box. A damaged file
+    // found by the check ends the run later with status 1 through `quit`.
     int start(const QString &programDir);
 
     Splash *splash() const { return m_splash; }
@@ -39,7 +43,10 @@ Q_SIGNALS:
 
 private:
     void openMainWindow(i18n::Lang lang);
-    void keepBackups(i18n::Lang lang);
+    void keepBackups();
+    // Waits for the check; a damaged file is refused (once) and the run
+    // ends. Returns whether it was.
+    bool refusedAfterCheck();
 
     std::function<void(int)> m_quit;
     // The descriptor holding the exclusive lock on the database file, kept
@@ -48,6 +55,12 @@ private:
     int m_databaseLock = -1;
     QPointer<Splash> m_splash;
     std::unique_ptr<MainWindow> m_main;
+    QString m_programDir;
+    // The engine's quick check of the file, and what it found.
+    std::unique_ptr<QThread> m_check;
+    bool m_damaged = false;
+    bool m_refused = false;
+    i18n::Lang m_lang = i18n::Lang::Arabic; // of the backup's message, once chosen
 };
 
 } // namespace app

@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -108,7 +110,12 @@ Rowset Statement::query(const QVariantList &params)
 
 void Statement::execute(const QVariantList &params)
 {
-    m_c->ensureBackup();
+    if (m_c->m_depth == 0 && m_c->backupPending()) {
+        Transaction t(*m_c);
+        execute(params);
+        t.commit();
+        return;
+    }
     run(params);
     m_query->finish();
 }
@@ -119,6 +126,7 @@ Connection::Connection(QString connectionName) : m_name(std::move(connectionName
 
 Connection::~Connection()
 {
+    m_backup.reset();
     m_control.clear();
     if (m_db.isValid()) {
         m_db.close();
@@ -161,6 +169,7 @@ void Connection::openHandle()
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
     if (!db.open())
         throw sqlError(db.lastError());
+    ++m_handle;
 }
 
 void Connection::open(const QString &path, Use use)
@@ -168,6 +177,7 @@ void Connection::open(const QString &path, Use use)
     m_control.clear();
     m_depth = 0;
     m_backedUp = false;
+    m_backup.reset();
     m_lost.reset();
     // An empty name would make the engine create a file of its own name.
     if (path.trimmed().isEmpty())
@@ -178,6 +188,8 @@ void Connection::open(const QString &path, Use use)
         checkTables();
         if (use == Use::Write)
             checkWritable();
+        if (m_keepBackups)
+            startBackup();
     } catch (const Error &e) {
         close();
         // Every refusal names the file it is about.
@@ -303,7 +315,12 @@ Rowset Connection::query(const QString &sql, const QVariantList &params)
 
 int Connection::execute(const QString &sql, const QVariantList &params)
 {
-    ensureBackup();
+    if (m_depth == 0 && backupPending()) {
+        Transaction t(*this);
+        const int n = execute(sql, params);
+        t.commit();
+        return n;
+    }
     const auto q = run(sql, params);
     const int n = q->numRowsAffected();
     q->finish();
@@ -345,8 +362,13 @@ void Connection::control(Control kind, int depth)
 void Connection::begin()
 {
     if (m_depth == 0) {
-        ensureBackup();
         control(Begin, 0);
+        try {
+            prepareBackup();
+        } catch (...) {
+            control(Rollback, 0);
+            throw;
+        }
     } else {
         control(Savepoint, m_depth);
     }
@@ -357,15 +379,64 @@ void Connection::keepBackups(BackupFailed failed)
 {
     m_keepBackups = true;
     m_backupFailed = std::move(failed);
+    if (!m_backup && !m_backedUp && isOpen())
+        startBackup();
 }
 
-void Connection::ensureBackup()
+void Connection::dropBackups()
 {
-    if (!m_keepBackups || m_backedUp || m_path.isEmpty())
+    m_keepBackups = false;
+    m_backupFailed = nullptr;
+    m_backup.reset();
+}
+
+bool Connection::backupPending() const
+{
+    return m_keepBackups && !m_backedUp && m_backup;
+}
+
+qint64 Connection::dataVersion()
+{
+    const Rowset r = query(QStringLiteral("PRAGMA data_version"));
+    return r.field(0).toLongLong();
+}
+
+// The version first: a write by another connection after it, and before the
+// copy's read lock, shows at prepareBackup().
+void Connection::startBackup()
+{
+    m_backupVersion = dataVersion();
+    m_backupHandle = m_handle;
+    m_backup = std::make_unique<RunBackup>(m_path);
+}
+
+// At the start of a transaction, whose write lock keeps other connections
+// from writing until it ends: the copy is complete and holds the file as it
+// is now. The handle's data version tells while the handle lives (the
+// reopen rule may have closed it since); else the file's change counter.
+// A copy that may be older is made again.
+void Connection::prepareBackup()
+{
+    if (!backupPending())
         return;
-    m_backedUp = true; // one backup, or one message, per run
+    m_backup->wait();
+    const bool sameHandle = m_backupHandle == m_handle && dataVersion() == m_backupVersion;
+    if (!sameHandle && !m_backup->holdsState(engine())) {
+        m_backup.reset();
+        startBackup();
+        m_backup->wait();
+    }
+    m_changesAtBegin = sqlite3_total_changes64(static_cast<sqlite3 *>(engine()));
+}
+
+// Before the commit of a transaction that changed rows.
+void Connection::keepBackup()
+{
+    if (!backupPending() || sqlite3_total_changes64(static_cast<sqlite3 *>(engine())) == m_changesAtBegin)
+        return;
+    m_backedUp = true;
     try {
-        writeBackup(m_path);
+        m_backup->keep();
     } catch (const Error &e) {
         if (m_backupFailed)
             m_backupFailed(backupFolder(m_path), e.description);
@@ -376,8 +447,10 @@ void Connection::commit()
 {
     if (m_lost)
         throw *m_lost;
-    if (m_depth == 1)
+    if (m_depth == 1) {
+        keepBackup();
         control(Commit, 0);
+    }
     else
         control(Release, m_depth - 1);
     --m_depth;

@@ -23,6 +23,7 @@
 namespace db {
 
 class Connection;
+class RunBackup;
 
 // A failing statement or open: the engine's source and description.
 class Error : public std::runtime_error {
@@ -120,16 +121,20 @@ public:
     // a reader that steps through many rows on the engine's C interface.
     void *engine();
 
-    // Backups: once set, the first write after open() (the first transaction,
-    // insert, update or delete) is preceded by a backup of the file into its
-    // backups folder (data/safekeeping.h). A backup that cannot be written is
-    // handed to `failed` with the folder and the reason, and the work goes on.
+    // Backups: once set on an open connection, a copy of the file as it is
+    // is made in the background (data/safekeeping.h, RunBackup) while the
+    // run reads. The first transaction waits for what is left of it (and
+    // copies again when another connection has written since the copy
+    // began); the first commit that changed rows gives it its backup name.
+    // A run that changes nothing keeps none. Writes outside a transaction
+    // run in one of their own while the backup is not kept. A backup that
+    // cannot be written is handed to `failed` with the folder and the
+    // reason, once, and the work goes on.
     using BackupFailed = std::function<void(const QString &folder, const QString &reason)>;
     void keepBackups(BackupFailed failed);
-    // Makes the run's backup when it has not been made yet. Every write of
-    // this class passes here; a write that goes around it (on the engine's
-    // own handle) calls it first.
-    void ensureBackup();
+    // The end of a run's backups: a copy not kept is removed, and the
+    // connection keeps no more backups.
+    void dropBackups();
 
 private:
     friend class Statement;
@@ -147,13 +152,24 @@ private:
     void control(Control kind, int depth);
     void checkTables();
     std::shared_ptr<QSqlQuery> run(const QString &sql, const QVariantList &params);
+    // Backups, see keepBackups().
+    bool backupPending() const;
+    void startBackup();
+    void prepareBackup();
+    void keepBackup();
+    qint64 dataVersion();
 
     QString m_name;
     QString m_path;
     int m_depth = 0;
     bool m_keepBackups = false;
-    bool m_backedUp = false;
+    bool m_backedUp = false; // kept, or its failure said
     BackupFailed m_backupFailed;
+    std::unique_ptr<RunBackup> m_backup;
+    qint64 m_backupVersion = 0; // the handle's data version when the copy began
+    int m_handle = 0; // counts the opens of the engine's handle
+    int m_backupHandle = -1; // the handle m_backupVersion was read on
+    qint64 m_changesAtBegin = 0; // the rows changed before the transaction
     std::optional<Error> m_lost;
     QSqlDatabase m_db;
     QHash<int, std::shared_ptr<QSqlQuery>> m_control;

@@ -8,16 +8,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <sqlite3.h>
+#include <zstd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -53,16 +64,26 @@ QByteArray local(const QString &path)
 // the write-ahead log and its index.
 const QString kJournal = QStringLiteral("-journal"), kWal = QStringLiteral("-wal"), kWalIndex = QStringLiteral("-shm");
 // A backup being put in place, beside the database file; a copy being
-// written into the backups folder.
-const QString kRestoring = QStringLiteral(".restoring"), kPart = QStringLiteral(".part");
+// written into the backups folder; the plain copy a write-ahead log file is
+// first copied into, beside that.
+const QString kRestoring = QStringLiteral(".restoring"), kPart = QStringLiteral(".part"),
+              kPlain = QStringLiteral("-plain");
+// A compressed backup ends so, after the file's suffix.
+const QString kCompressed = QStringLiteral(".zst");
+// How hard the backups are compressed: zstd's fastest levels already give
+// most of the room back, at the speed the file is read.
+constexpr int kCompressionLevel = 1;
 
 // Patterns of backup names: a number and the universal time of the copy
 // ("000012-20080214-093012Z"), or the local time as names were stamped
 // before ("20080214-093012-250"); a part with the logs beside it.
 const QString kNumbered = QStringLiteral("([0-9]{6,})-[0-9]{8}-[0-9]{6}Z");
 const QString kStamped = QStringLiteral("[0-9]{8}-[0-9]{6}-[0-9]{3}");
-const QString kPartEnd =
-    QRegularExpression::escape(kPart) + QStringLiteral("(%1|%2|%3)?").arg(kJournal, kWal, kWalIndex);
+const QString kPartEnd = QStringLiteral("(%1)?").arg(QRegularExpression::escape(kCompressed)) +
+                         QRegularExpression::escape(kPart) + QStringLiteral("(%1)?").arg(kPlain) +
+                         QStringLiteral("(%1|%2|%3)?").arg(kJournal, kWal, kWalIndex);
+// A backup's name ends: compressed or plain.
+const QString kBackupEnd = QStringLiteral("(%1)?").arg(QRegularExpression::escape(kCompressed));
 
 // A short-lived connection of its own on a file (read-only unless told),
 // closed and removed when it ends.
@@ -191,26 +212,28 @@ QString newBackupPath(const QString &database, Claim &part)
 {
     const QFileInfo fi(database);
     const QDir folder(backupFolder(database));
-    const QRegularExpression numbered = backupFolderName(fi, QStringLiteral("([0-9]{6,})-.*"), QString());
+    const QRegularExpression numbered = backupFolderName(fi, QStringLiteral("([0-9]{6,})-.*"), QStringLiteral(".*"));
     qint64 number = 0;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
         if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch())
             number = std::max(number, m.captured(1).toLongLong());
-    const QString at = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString at = backupClock().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (;;) {
         const QString path = folder.filePath(fi.completeBaseName() + QLatin1Char('-') +
                                              QString::number(++number).rightJustified(6, QLatin1Char('0')) +
-                                             QLatin1Char('-') + at + QLatin1Char('Z') + dotSuffix(fi));
+                                             QLatin1Char('-') + at + QLatin1Char('Z') + dotSuffix(fi) + kCompressed);
         if (!QFileInfo::exists(path) && part.take(path + kPart))
             return path;
     }
 }
 
 // The backups folder, made when missing; Error when it cannot be written.
-void prepareFolder(const QString &database)
+// Returns whether it was made.
+bool prepareFolder(const QString &database)
 {
     const QByteArray folder = local(backupFolder(database));
-    if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+    const bool made = ::mkdir(folder.constData(), 0777) == 0;
+    if (!made && errno != EEXIST)
         throw systemError();
     struct stat st {};
     if (::stat(folder.constData(), &st) != 0)
@@ -219,6 +242,7 @@ void prepareFolder(const QString &database)
         throw systemError(ENOTDIR);
     if (::access(folder.constData(), W_OK | X_OK) != 0)
         throw systemError();
+    return made;
 }
 
 // Forces a written file onto the disk before it takes its final name.
@@ -242,32 +266,170 @@ void removeCopy(const QString &path)
         QFile::remove(path + log);
 }
 
-// All but the newest ten go; the copy this run made never does.
+// The local day a backup was made on, by its name: the universal time of a
+// numbered one, the local time of one of the former kind.
+QDate backupDay(const QString &path)
+{
+    static const QRegularExpression numbered(QStringLiteral("-[0-9]{6,}-([0-9]{8}-[0-9]{6})Z\\.[^/]*$"));
+    static const QRegularExpression stamped(QStringLiteral("-([0-9]{8})-[0-9]{6}-[0-9]{3}\\.[^/]*$"));
+    if (const QRegularExpressionMatch m = numbered.match(path); m.hasMatch()) {
+        QDateTime at = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+        at.setTimeSpec(Qt::UTC);
+        return at.toLocalTime().date();
+    }
+    if (const QRegularExpressionMatch m = stamped.match(path); m.hasMatch())
+        return QDate::fromString(m.captured(1), QStringLiteral("yyyyMMdd"));
+    return {};
+}
+
+// The keeping rule: the newest runs' backups, the first backup of each of the
+// newest days with backups, and the copy this run made stay; the others go.
 void removeOldBackups(const QString &database, const QString &made)
 {
-    const QStringList all = backups(database);
-    for (qsizetype i = kBackupsKept; i < all.size(); ++i) {
-        if (all[i] != made)
-            removeCopy(all[i]);
+    const QStringList all = backups(database); // newest first
+    std::set<QString> keep(all.begin(), all.begin() + std::min<qsizetype>(kRunsKept, all.size()));
+    keep.insert(made);
+    // Walking from the newest, the last backup seen of a day is its first.
+    std::map<QDate, QString> firstOfDay;
+    std::vector<QDate> days; // newest first
+    for (const QString &backup : all) {
+        const QDate day = backupDay(backup);
+        if (!firstOfDay.count(day)) {
+            if (qsizetype(days.size()) == kDaysKept)
+                break;
+            days.push_back(day);
+        }
+        firstOfDay[day] = backup;
+    }
+    for (const auto &[day, backup] : firstOfDay)
+        keep.insert(backup);
+    for (const QString &backup : all)
+        if (!keep.count(backup))
+            removeCopy(backup);
+}
+
+void writeAll(int fd, const char *data, size_t n)
+{
+    for (size_t done = 0; done < n;) {
+        const ssize_t written = ::write(fd, data + done, n - done);
+        if (written < 0 && errno != EINTR)
+            throw systemError();
+        done += size_t(std::max<ssize_t>(written, 0));
     }
 }
 
-// A byte-for-byte copy into a file made for it, on the disk.
+// The first bytes of every zstd frame.
+const QByteArray kZstdMagic("\x28\xb5\x2f\xfd", 4);
+
+bool isCompressed(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == kZstdMagic;
+}
+
+Error zstdError(size_t code)
+{
+    return Error(QStringLiteral("zstd"), QString::fromLatin1(ZSTD_getErrorName(code)));
+}
+
+// Compresses what is written into it, with a checksum of the whole, onto a
+// file descriptor.
+class Compressor {
+public:
+    Compressor(int fd, qint64 size) : m_fd(fd), m_ctx(ZSTD_createCCtx()), m_out(ZSTD_CStreamOutSize())
+    {
+        if (!m_ctx)
+            throw systemError(ENOMEM);
+        ZSTD_CCtx_setParameter(m_ctx, ZSTD_c_compressionLevel, kCompressionLevel);
+        ZSTD_CCtx_setParameter(m_ctx, ZSTD_c_checksumFlag, 1);
+        if (size >= 0)
+            ZSTD_CCtx_setPledgedSrcSize(m_ctx, (unsigned long long)size);
+    }
+    ~Compressor() { ZSTD_freeCCtx(m_ctx); }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    void write(const char *data, size_t n) { push(data, n, ZSTD_e_continue); }
+    void finish() { push(nullptr, 0, ZSTD_e_end); }
+
+private:
+    void push(const char *data, size_t n, ZSTD_EndDirective mode)
+    {
+        ZSTD_inBuffer in{data, n, 0};
+        for (;;) {
+            ZSTD_outBuffer out{m_out.data(), m_out.size(), 0};
+            const size_t left = ZSTD_compressStream2(m_ctx, &out, &in, mode);
+            if (ZSTD_isError(left))
+                throw zstdError(left);
+            writeAll(m_fd, m_out.data(), out.pos);
+            if (mode == ZSTD_e_end ? left == 0 : in.pos == in.size)
+                return;
+        }
+    }
+    int m_fd;
+    ZSTD_CCtx *m_ctx;
+    std::vector<char> m_out;
+};
+
+constexpr qint64 kChunk = 1 << 20;
+
+// A file compressed into a file made for it.
+void compressInto(const QString &from, const Claim &to, const std::atomic<bool> *stop = nullptr)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Error(kSystem, source.errorString());
+    Compressor z(to.fd(), source.size());
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (qint64 n; (n = source.read(buffer.data(), buffer.size())) != 0;) {
+        if (n < 0)
+            throw Error(kSystem, source.errorString());
+        if (stop && *stop)
+            throw Error(kSystem, QStringLiteral("the copy was stopped"));
+        z.write(buffer.constData(), size_t(n));
+    }
+    z.finish();
+}
+
+// A file's bytes, expanded when it is compressed, into a file made for them,
+// on the disk. A compressed file that does not expand whole (damaged or cut
+// short) is an Error.
 void copyInto(const QString &from, const Claim &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         throw Error(kSystem, source.errorString());
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    const bool compressed = source.peek(4) == kZstdMagic;
+    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(compressed ? ZSTD_createDCtx() : nullptr, ZSTD_freeDCtx);
+    std::vector<char> out(ZSTD_DStreamOutSize());
+    size_t pending = 0; // zstd's hint: more of the frame is wanted
+    QByteArray buffer(kChunk, Qt::Uninitialized);
     for (qint64 n; (n = source.read(buffer.data(), buffer.size())) != 0;) {
         if (n < 0)
             throw Error(kSystem, source.errorString());
-        for (qint64 done = 0; done < n;) {
-            const ssize_t written = ::write(to.fd(), buffer.constData() + done, size_t(n - done));
-            if (written < 0 && errno != EINTR)
-                throw systemError();
-            done += std::max<ssize_t>(written, 0);
+        if (!compressed) {
+            writeAll(to.fd(), buffer.constData(), size_t(n));
+            continue;
         }
+        ZSTD_inBuffer in{buffer.constData(), size_t(n), 0};
+        while (in.pos < in.size) {
+            ZSTD_outBuffer o{out.data(), out.size(), 0};
+            pending = ZSTD_decompressStream(z.get(), &o, &in);
+            if (ZSTD_isError(pending))
+                throw Error(kSystem, QStringLiteral("the compressed backup is damaged: ") +
+                                         QString::fromLatin1(ZSTD_getErrorName(pending)));
+            writeAll(to.fd(), out.data(), o.pos);
+        }
+    }
+    // What zstd still holds is flushed; a frame cut short leaves it wanting
+    // more.
+    while (compressed && pending != 0) {
+        ZSTD_inBuffer in{nullptr, 0, 0};
+        ZSTD_outBuffer o{out.data(), out.size(), 0};
+        pending = ZSTD_decompressStream(z.get(), &o, &in);
+        if (ZSTD_isError(pending) || (o.pos == 0 && pending != 0))
+            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it ends too soon"));
+        writeAll(to.fd(), out.data(), o.pos);
     }
     syncFile(to);
 }
@@ -346,38 +508,120 @@ void foldLog(const QString &copy)
 // A copy of a file into its backups folder with the state its log beside it
 // gives it: the file's bytes and the log's are copied (the file may be
 // damaged, so the engine reads only the copy), the log then folded in or,
-// when it cannot be, kept beside the copy. A copy that is not sound then is
-// named as damaged.
+// when it cannot be, kept beside the copy. A sound copy is compressed; one
+// that is not sound stays plain, named as damaged.
 Kept keepCopy(const QString &database, const QString &file)
 {
     prepareFolder(database);
     Claim claim;
     const QString backup = newBackupPath(database, claim);
-    const QString part = backup + kPart;
+    const QString part = backup + kPart, plain = part + kPlain;
     Kept kept{backup};
     QString &path = kept.path;
     try {
-        copyInto(file, claim);
+        Claim plainCopy;
+        if (!plainCopy.take(plain))
+            throw systemError(EEXIST);
+        copyInto(file, plainCopy);
         for (const QString &log : {kJournal, kWal})
             if (QFileInfo::exists(file + log))
-                copyFile(file + log, part + log);
-        foldLog(part);
-        removeFile(part + kWalIndex);
-        kept.damaged = checkFile(part, CheckDepth::Full).health != Health::Sound;
+                copyFile(file + log, plain + log);
+        foldLog(plain);
+        removeFile(plain + kWalIndex);
+        kept.damaged = checkFile(plain, CheckDepth::Full).health != Health::Sound;
         if (kept.damaged) {
-            const QFileInfo fi(backup);
+            const QFileInfo fi(backup.chopped(kCompressed.size()));
             path = fi.dir().filePath(fi.completeBaseName() + QStringLiteral("-damaged") + dotSuffix(fi));
+            replaceFile(plain, path);
+            for (const QString &log : {kJournal, kWal})
+                if (QFileInfo::exists(plain + log))
+                    replaceFile(plain + log, path + log);
+        } else {
+            compressInto(plain, claim);
+            syncFile(claim);
+            replaceFile(part, path);
+            removeCopy(plain);
         }
-        replaceFile(part, path);
-        for (const QString &log : {kJournal, kWal})
-            if (QFileInfo::exists(part + log))
-                replaceFile(part + log, path + log);
     } catch (...) {
+        removeCopy(plain);
         removeCopy(part);
         throw;
     }
     return kept;
 }
+
+// The file as the engine's read lock holds it, compressed onto `to`: read
+// through the engine's own handle of the file, so that no descriptor of this
+// process opens and closes the file (that would drop every lock the process
+// holds on it). Under a write-ahead log the file alone is not the state: the
+// engine writes its snapshot into a plain copy beside the part first.
+// The file change counter in a database header: every commit under a
+// rollback journal counts it up.
+quint32 changeCounter(const char *header)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(header) + 24;
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+// `counter`: the file change counter of the state copied, under a rollback
+// journal (under a write-ahead log it is not kept up).
+void copyLiveFile(const QString &database, const QString &part, const Claim &to, const std::atomic<bool> &stop,
+                  std::optional<quint32> &counter)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(database);
+    const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    auto fail = [&] { return Error(kEngine, QString::fromUtf8(sqlite3_errmsg(db))); };
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw fail();
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) != SQLITE_OK)
+        throw fail();
+    const bool wal = sqlite3_step(st) == SQLITE_ROW &&
+                     qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    if (wal) {
+        const QString plain = part + kPlain;
+        const auto remove = qScopeGuard([&] { removeCopy(plain); });
+        const QByteArray into = plain.toUtf8();
+        if (sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr) != SQLITE_OK)
+            throw fail();
+        sqlite3_bind_text(st, 1, into.constData(), int(into.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw fail();
+        compressInto(plain, to, &stop);
+        return;
+    }
+    // A read transaction: the shared lock, held to its end, keeps every
+    // writer from changing the file.
+    if (sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw fail();
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw fail();
+    Compressor z(to.fd(), size);
+    std::vector<char> buffer(kChunk);
+    for (sqlite3_int64 at = 0; at < size; at += kChunk) {
+        if (stop)
+            throw Error(kSystem, QStringLiteral("the copy was stopped"));
+        const int n = int(std::min<sqlite3_int64>(kChunk, size - at));
+        if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK)
+            throw fail();
+        if (at == 0 && n >= 100)
+            counter = changeCounter(buffer.data());
+        z.write(buffer.data(), size_t(n));
+    }
+    z.finish();
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+std::mutex g_clockMutex;
+QDateTime g_clock; // set by tests
 
 } // namespace
 
@@ -389,8 +633,8 @@ QString backupFolder(const QString &database)
 QStringList backups(const QString &database)
 {
     const QFileInfo fi(database);
-    const QRegularExpression numbered = backupFolderName(fi, kNumbered, QString());
-    const QRegularExpression stamped = backupFolderName(fi, kStamped, QString());
+    const QRegularExpression numbered = backupFolderName(fi, kNumbered, kBackupEnd);
+    const QRegularExpression stamped = backupFolderName(fi, kStamped, kBackupEnd);
     const QDir folder(backupFolder(database));
     // By number; a name of the former kind (number 0) is older than every
     // numbered one, and such names sort by their stamps.
@@ -422,34 +666,133 @@ QString newestSoundBackup(const QString &database)
     return {};
 }
 
+QDateTime backupClock()
+{
+    const std::lock_guard lock(g_clockMutex);
+    return g_clock.isValid() ? g_clock : QDateTime::currentDateTimeUtc();
+}
+
+void setBackupClockForTests(const QDateTime &utc)
+{
+    const std::lock_guard lock(g_clockMutex);
+    g_clock = utc.toUTC();
+}
+
 QString writeBackup(const QString &database)
 {
-    prepareFolder(database);
-    removeLeftovers(database);
+    RunBackup backup(database);
+    return backup.keep();
+}
+
+struct RunBackup::State {
+    QString database;
+    QString path; // the backup's name, once it is kept
+    QString part;
     Claim claim;
-    const QString path = newBackupPath(database, claim);
-    const QString part = path + kPart;
+    std::thread copier;
+    std::atomic<bool> stop{false};
+    std::optional<Error> error; // written by the copier, read after it ended
+    bool kept = false;
+    bool madeFolder = false; // removed again, when left empty, with a copy not kept
+    std::optional<quint32> counter; // the copied state's file change counter
+};
+
+RunBackup::RunBackup(const QString &database) : d(std::make_unique<State>())
+{
+    d->database = database;
     try {
-        Own source(database);
-        if (!source.ok())
-            throw Error(kEngine, engineText(source.error()));
-        // A consistent copy of the committed state, taken under the engine's
-        // read lock while other connections (this program's own) go on, into
-        // the empty part made for it.
-        QSqlQuery &q = source.query();
-        if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
-            throw Error(kEngine, engineText(q.lastError()));
-        q.addBindValue(part);
-        if (!q.exec())
-            throw Error(kEngine, engineText(q.lastError()));
-        syncFile(claim);
-        replaceFile(part, path);
+        d->madeFolder = prepareFolder(database);
+        removeLeftovers(database);
+        d->path = newBackupPath(database, d->claim);
+        d->part = d->path + kPart;
+    } catch (const Error &e) {
+        d->error = e;
+        return;
+    }
+    d->copier = std::thread([s = d.get()] {
+        try {
+            copyLiveFile(s->database, s->part, s->claim, s->stop, s->counter);
+            syncFile(s->claim);
+        } catch (const Error &e) {
+            s->error = e;
+        }
+    });
+}
+
+RunBackup::~RunBackup()
+{
+    if (!d->kept)
+        d->stop = true;
+    wait();
+    if (!d->kept && !d->part.isEmpty())
+        removeCopy(d->part);
+    if (!d->kept && d->madeFolder)
+        ::rmdir(local(backupFolder(d->database)).constData());
+}
+
+void RunBackup::wait()
+{
+    if (d->copier.joinable())
+        d->copier.join();
+}
+
+QString RunBackup::keep()
+{
+    wait();
+    if (d->kept)
+        return d->path;
+    if (d->error)
+        throw *d->error;
+    replaceFile(d->part, d->path);
+    d->kept = true;
+    removeOldBackups(d->database, d->path);
+    return d->path;
+}
+
+bool RunBackup::kept() const
+{
+    return d->kept;
+}
+
+bool RunBackup::holdsState(void *engine)
+{
+    wait();
+    sqlite3_file *file = nullptr;
+    char header[100];
+    return d->counter && !d->error &&
+           sqlite3_file_control(static_cast<sqlite3 *>(engine), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+           file && file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK &&
+           changeCounter(header) == *d->counter;
+}
+
+Expanded::Expanded(const QString &file) : m_path(file)
+{
+    if (!isCompressed(file))
+        return;
+    QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("varneth-backup-XXXXXX")));
+    if (!folder.isValid())
+        throw Error(kSystem, folder.errorString());
+    folder.setAutoRemove(false);
+    m_folder = folder.path();
+    QString name = QFileInfo(file).fileName();
+    if (name.endsWith(kCompressed))
+        name.chop(kCompressed.size());
+    m_path = QDir(m_folder).filePath(name);
+    try {
+        Claim expanded;
+        if (!expanded.take(m_path))
+            throw systemError(EEXIST);
+        copyInto(file, expanded);
     } catch (...) {
-        removeCopy(part);
+        QDir(m_folder).removeRecursively();
         throw;
     }
-    removeOldBackups(database, path);
-    return path;
+}
+
+Expanded::~Expanded()
+{
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
 }
 
 QString notARegularFile(const QString &path)
@@ -469,6 +812,14 @@ Checkup checkFile(const QString &path, CheckDepth depth)
         return {Health::NotDatabase, cause};
     if (!QFileInfo::exists(path))
         return {Health::NotDatabase, QString::fromLocal8Bit(std::strerror(ENOENT))};
+    if (isCompressed(path)) {
+        try {
+            const Expanded expanded(path);
+            return checkFile(expanded.path(), depth);
+        } catch (const Error &e) {
+            return {Health::Damaged, e.description};
+        }
+    }
     Own c(path);
     if (!c.ok())
         return {Health::NotDatabase, engineText(c.error())};
@@ -565,3 +916,4 @@ Kept restoreBackup(const QString &backup, const QString &database)
 }
 
 } // namespace db
+

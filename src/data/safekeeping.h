@@ -1,23 +1,35 @@
 #pragma once
-// The care of the one data file: a consistent copy in a `backups` folder
-// beside it, the newest ten kept; the engine's integrity check; a backup put
-// back in place.
+// The care of the one data file: a consistent copy, compressed, in a
+// `backups` folder beside it, kept by a rule of runs and days; the engine's
+// integrity check; a backup put back in place.
 //
 // Backups are named after the file, a number and the universal date and time
-// of the copy ("varneth-000012-20080214-093012Z.mdb"). The number, one above
+// of the copy ("varneth-000012-20080214-093012Z.mdb.zst", zstd-compressed;
+// earlier ones end in ".mdb" and are plain copies). The number, one above
 // the highest any name in the folder carries, orders the backups as they were
 // made, whatever the clock or the time zone say. Names of the former kind,
 // stamped with the local time ("varneth-20080214-093012-250.mdb"), still count
 // as backups, older than every numbered one. Only files named so are counted
 // and removed; any other file in the folder is left alone.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace db {
 
-// How many backups of a file its folder keeps.
-inline constexpr int kBackupsKept = 10;
+// The keeping rule: the backups of the newest three runs that wrote, and the
+// first backup of each of the newest seven days on which a run wrote (by the
+// local calendar); the others go.
+inline constexpr int kRunsKept = 3;
+inline constexpr int kDaysKept = 7;
+
+// The time backups are named by: the clock's universal time, or the time
+// tests set (an invalid one returns to the clock).
+QDateTime backupClock();
+void setBackupClockForTests(const QDateTime &utc);
 
 // The folder of a database file's backups: "backups" beside the file.
 QString backupFolder(const QString &database);
@@ -29,11 +41,58 @@ QString newestBackup(const QString &database);
 // a backup); empty when there is none.
 QString newestSoundBackup(const QString &database);
 
-// Writes a consistent copy of the database file (open in this program or
-// not) into its backups folder with the engine's own means and removes all
-// but the newest ten (never the copy just written). Returns the copy's path. Throws Error with the engine's
-// or the system's reason; nothing half-written is left under a backup name.
+// Writes a consistent, compressed copy of the database file (open in this
+// program or not) into its backups folder and removes the backups the
+// keeping rule lets go (never the copy just written). Returns the copy's
+// path. Throws Error with the engine's or the system's reason; nothing
+// half-written is left under a backup name.
 QString writeBackup(const QString &database);
+
+// The backup of one run, copied from the moment it is made on a thread and
+// a read connection of its own, under a name that is no backup's yet. The
+// copy holds the file as it was when the copy began: the engine's read lock
+// keeps a writer on another connection from changing the file under it
+// (under a write-ahead log the reader keeps its own snapshot). A copy never
+// kept is removed when the object ends.
+class RunBackup {
+public:
+    explicit RunBackup(const QString &database);
+    ~RunBackup();
+    RunBackup(const RunBackup &) = delete;
+    RunBackup &operator=(const RunBackup &) = delete;
+
+    // Waits for what is left of the copy. A copy that failed says so at keep().
+    void wait();
+    // Waits, gives the copy its backup name and removes the backups the
+    // keeping rule lets go. Returns its path; Error when the copy failed.
+    QString keep();
+    bool kept() const;
+    // Whether the copy is complete and holds the file as it is now, as the
+    // file change counter of a file under a rollback journal shows. `engine`:
+    // an sqlite3 handle on the file that holds its write lock. Not known
+    // (false) under a write-ahead log.
+    bool holdsState(void *engine);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// A backup as a file the engine can read: a compressed one expanded into a
+// temporary folder for as long as the object lives, a plain one as it is.
+// Error when it cannot be expanded (a damaged compressed backup).
+class Expanded {
+public:
+    explicit Expanded(const QString &file);
+    ~Expanded();
+    Expanded(const Expanded &) = delete;
+    Expanded &operator=(const Expanded &) = delete;
+    QString path() const { return m_path; }
+
+private:
+    QString m_folder; // the temporary folder, empty for a plain file
+    QString m_path;
+};
 
 // Why a path can be neither the database file nor a backup: it names a
 // folder, a named pipe, a device or a socket, or the system cannot look at it.
@@ -70,7 +129,7 @@ struct Kept {
     bool damaged = false;
 };
 
-// Puts a backup in place of the database file. The file it replaces (when
+// Puts a backup (compressed or plain) in place of the database file. The file it replaces (when
 // there is one) is first kept as a backup of its own with the state its log
 // gives it: a rollback journal or write-ahead log left beside it is folded
 // into the kept copy (or, when the engine cannot fold it, kept beside the

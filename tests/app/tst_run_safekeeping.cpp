@@ -1,5 +1,6 @@
-// A run of the program and its data file: the integrity check at start-up,
-// and the backup before the run's first Save.
+// A run of the program and its data file: the integrity check while the
+// splash waits, and the backup before the run's first Save (none for a run
+// without one).
 
 #include "app/mainwindow.h"
 #include "app/splash.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,22 +77,27 @@ void TstRunSafekeeping::damagedFileRefused_data()
     QTest::addColumn<int>("backups");
     QTest::addColumn<int>("damagedNewest"); // how many of the newest backups are damaged too
     QTest::addColumn<qint64>("at"); // where the file is damaged
-    QTest::newRow("two backups") << 2 << 0 << qint64(8192);
-    QTest::newRow("no backup") << 0 << 0 << qint64(8192);
-    QTest::newRow("newest backup damaged") << 2 << 1 << qint64(8192);
-    QTest::newRow("no sound backup") << 1 << 1 << qint64(8192);
+    QTest::addColumn<bool>("chooseAtOnce"); // a language is chosen as soon as the splash is up
+    QTest::newRow("two backups") << 2 << 0 << qint64(8192) << false;
+    QTest::newRow("two backups, language chosen at once") << 2 << 0 << qint64(8192) << true;
+    QTest::newRow("no backup") << 0 << 0 << qint64(8192) << false;
+    QTest::newRow("newest backup damaged") << 2 << 1 << qint64(8192) << false;
+    QTest::newRow("no sound backup") << 1 << 1 << qint64(8192) << true;
     // The engine then calls the file no database at all.
-    QTest::newRow("first page, two backups") << 2 << 0 << qint64(0);
-    QTest::newRow("header after its name, no backup") << 0 << 0 << qint64(16);
+    QTest::newRow("first page, two backups") << 2 << 0 << qint64(0) << false;
+    QTest::newRow("header after its name, no backup") << 0 << 0 << qint64(16) << false;
 }
 
-// A page the engine cannot read: the start is refused in one message that
-// names the file and its newest sound backup, and the file keeps every byte.
+// A page the engine cannot read: the run is refused, while the splash waits
+// or when a language is chosen and before any main window, in one message
+// that names the file and its newest sound backup; the file keeps every byte.
+// A header the engine cannot read is refused at once, before the splash.
 void TstRunSafekeeping::damagedFileRefused()
 {
     QFETCH(int, backups);
     QFETCH(int, damagedNewest);
     QFETCH(qint64, at);
+    QFETCH(bool, chooseAtOnce);
     for (int i = 0; i < backups; ++i)
         db::writeBackup(m_file);
     const QStringList made = db::backups(m_file);
@@ -99,8 +106,20 @@ void TstRunSafekeeping::damagedFileRefused()
     QVERIFY(testfiles::overwrite(m_file, at, QByteArray(64, '\xff')));
     const QByteArray before = testfiles::hash(m_file);
 
-    QCOMPARE(m_startup->start(m_dir->path()), 1);
-    QVERIFY(!m_startup->splash());
+    QSignalSpy opened(m_startup.get(), &app::Startup::mainWindowOpened);
+    if (at < 100) {
+        QCOMPARE(m_startup->start(m_dir->path()), 1);
+        QVERIFY(!m_startup->splash());
+    } else {
+        QCOMPARE(m_startup->start(m_dir->path()), 0);
+        QVERIFY(m_startup->splash());
+        if (chooseAtOnce)
+            Q_EMIT m_startup->splash()->chosen(Lang::English);
+        QTRY_COMPARE(m_quit, std::optional<int>(1));
+        QTRY_VERIFY(!m_startup->splash());
+    }
+    QCOMPARE(opened.size(), 0);
+    QVERIFY(!m_startup->mainWindow());
     const QStringList shown = ui::MessageBox::shown();
     QCOMPARE(shown.size(), 1);
     const QString message = shown[0];
@@ -186,12 +205,17 @@ void TstRunSafekeeping::backupBeforeFirstSave()
                             .query(QStringLiteral("SELECT 1 FROM emp_sal WHERE emp_num = '00007' AND month = '04'"))
                             .atEnd();
     QCOMPARE(saved, save);
-    QCOMPARE(QFileInfo(folder).isDir(), save && !blocked);
+    // The run ends: a run without a Save leaves nothing in the folder.
+    m_startup.reset();
+    QCOMPARE(QFileInfo(folder).isFile(), blocked);
+    const QStringList made = db::backups(m_file);
+    QCOMPARE(made.size(), save && !blocked ? 1 : 0);
+    if (!blocked)
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), made.size());
     if (save && !blocked) {
-        const QStringList made = db::backups(m_file);
-        QCOMPARE(made.size(), 1);
+        const db::Expanded expanded(made[0]);
         db::Connection copy(QStringLiteral("copy"));
-        copy.open(made[0]);
+        copy.open(expanded.path());
         QVERIFY(copy.query(QStringLiteral("SELECT 1 FROM emp_sal")).atEnd()); // taken before the Save
         QVERIFY(!copy.query(QStringLiteral("SELECT 1 FROM employees")).atEnd());
         copy.close();

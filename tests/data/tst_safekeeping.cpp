@@ -1,6 +1,7 @@
-// The care of the data file: a backup before a run's first write, the newest
-// ten kept, the integrity check, and `varneth-cli check` and `restore` on
-// sound, damaged and missing files.
+// The care of the data file: a compressed backup before a run's first write
+// (none for a run that writes nothing), the keeping rule over a set clock,
+// the integrity check, and `varneth-cli check` and `restore` on sound,
+// damaged, compressed and missing files.
 
 #include "data/connection.h"
 #include "data/safekeeping.h"
@@ -8,6 +9,7 @@
 #include "support/files.h"
 #include "support/testdb.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,13 +32,49 @@ void addType(db::Connection &c, const QString &code)
     c.execute(QStringLiteral("INSERT INTO eradat VALUES (?, 'x')"), {code});
 }
 
+// Whether a database file, or a backup of any kind, holds a type.
 bool hasType(const QString &file, const QString &code)
 {
+    const db::Expanded expanded(file);
     db::Connection c(QStringLiteral("reader"));
-    c.open(file);
+    c.open(expanded.path());
     const bool found = !c.query(QStringLiteral("SELECT 1 FROM eradat WHERE erad_code = ?"), {code}).atEnd();
     c.close();
     return found;
+}
+
+// One employee with an employer-level month of 01/2008, so that `compute`
+// of that month writes.
+void addMonth(const QString &file)
+{
+    db::Connection c(QStringLiteral("month"));
+    c.open(file);
+    c.execute(QStringLiteral("INSERT INTO employees (emp_num, emp_name, sector, emp_status, basic_insureance_percent, "
+                             "var_insureance_percent, basic_sal) VALUES ('00001', 'A', '1', '1', '14', '11', '900.00')"));
+    c.execute(QStringLiteral("INSERT INTO emp_sal (emp_num, month, year, carenccy, erad_totl, este_tot, actual_payed, "
+                             "profit_share, free_section, basic_sal) "
+                             "VALUES ('00001', '01', '2008', '0', '900.00', '0.00', '0.00', '0.00', '416.66', '900.00')"));
+    c.close();
+}
+
+// The hash of a file's bytes, a compressed backup's expanded.
+QByteArray expandedHash(const QString &path)
+{
+    const db::Expanded expanded(path);
+    return hash(expanded.path());
+}
+
+// A file begins as zstd's frames do.
+bool compressed(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("\x28\xb5\x2f\xfd", 4);
+}
+
+// The files in a database file's backups folder.
+QStringList backupFolderFiles(const QString &database)
+{
+    return QDir(db::backupFolder(database)).entryList(QDir::Files | QDir::Hidden);
 }
 
 // What a file is made into before a check or a restore. A crashed file is
@@ -132,7 +170,11 @@ private Q_SLOTS:
 
     void backupBeforeFirstWrite_data();
     void backupBeforeFirstWrite();
-    void tenBackupsKept();
+    void runWithoutWritesLeavesNoBackup_data();
+    void runWithoutWritesLeavesNoBackup();
+    void keepingRule_data();
+    void keepingRule();
+    void compressedBackups();
     void backupOrderIgnoresTheClock_data();
     void backupOrderIgnoresTheClock();
     void leftoversRemoved_data();
@@ -181,26 +223,36 @@ void TstSafekeeping::cleanup()
 {
     m_c.reset();
     m_dir.reset();
+    db::setBackupClockForTests(QDateTime());
 }
 
 void TstSafekeeping::backupBeforeFirstWrite_data()
 {
     QTest::addColumn<int>("path");
-    QTest::newRow("insert") << 0;
-    QTest::newRow("transaction") << 1;
-    QTest::newRow("prepared statement") << 2;
+    QTest::addColumn<bool>("otherWrites"); // another connection writes type 39 after the run's start
+    QTest::newRow("insert") << 0 << false;
+    QTest::newRow("transaction") << 1 << false;
+    QTest::newRow("prepared statement") << 2 << false;
+    QTest::newRow("another connection wrote first") << 1 << true;
 }
 
 // Reading makes no backup; the first write of a run makes one of the file as
-// it was, later writes of the run none; the next run makes its own.
+// it was right before it (also after another connection wrote), later writes
+// of the run none; the next run makes its own.
 void TstSafekeeping::backupBeforeFirstWrite()
 {
     QFETCH(int, path);
+    QFETCH(bool, otherWrites);
     db::Connection &c = run();
     QVERIFY(!c.query(QStringLiteral("SELECT * FROM eradat")).atEnd());
     c.close();
     QVERIFY(c.query(QStringLiteral("SELECT * FROM employees")).atEnd()); // the reopen rule
-    QVERIFY(!QFileInfo::exists(db::backupFolder(m_file)));
+    QCOMPARE(db::backups(m_file), QStringList());
+    if (otherWrites) {
+        db::Connection other(QStringLiteral("other"));
+        other.open(m_file);
+        addType(other, QStringLiteral("39"));
+    }
 
     switch (path) {
     case 0:
@@ -223,6 +275,7 @@ void TstSafekeeping::backupBeforeFirstWrite()
     QVERIFY(QFileInfo(made[0]).fileName().startsWith(QStringLiteral("varneth-")));
     QCOMPARE(db::checkFile(made[0], db::CheckDepth::Full).health, db::Health::Sound);
     QVERIFY(!hasType(made[0], QStringLiteral("40")));
+    QCOMPARE(hasType(made[0], QStringLiteral("39")), otherWrites);
     QVERIFY(hasType(m_file, QStringLiteral("41")));
 
     run();
@@ -235,25 +288,140 @@ void TstSafekeeping::backupBeforeFirstWrite()
     QCOMPARE(m_failures, QStringList());
 }
 
-// Eleven runs that write leave the newest ten; other files in the folder
-// are left alone.
-void TstSafekeeping::tenBackupsKept()
+void TstSafekeeping::runWithoutWritesLeavesNoBackup_data()
 {
-    QDir().mkpath(db::backupFolder(m_file));
+    QTest::addColumn<QString>("run");
+    QTest::newRow("reads only") << "reads";
+    QTest::newRow("a transaction that changes nothing") << "empty transaction";
+    QTest::newRow("compute of a month without employees") << "compute";
+}
+
+// A run that changes nothing leaves no backup, nor anything else in the
+// folder; the backups there stay.
+void TstSafekeeping::runWithoutWritesLeavesNoBackup()
+{
+    QFETCH(QString, run);
+    const QString before = db::writeBackup(m_file);
+    if (run == "compute") {
+        const cli::Run r = cli::run({QStringLiteral("compute"), m_file, QStringLiteral("3"), QStringLiteral("2008")});
+        QVERIFY2(r.status == 0 && r.out.startsWith(QStringLiteral("computed 0 employees")), qPrintable(r.err));
+    } else {
+        db::Connection &c = this->run();
+        QVERIFY(!c.query(QStringLiteral("SELECT * FROM eradat")).atEnd());
+        if (run == "empty transaction") {
+            db::Transaction t(c);
+            c.execute(QStringLiteral("DELETE FROM eradat WHERE erad_code = 'none'"));
+            t.commit();
+        }
+        m_c.reset(); // the run ends
+    }
+    QCOMPARE(db::backups(m_file), QStringList{before});
+    QCOMPARE(backupFolderFiles(m_file), QStringList{QFileInfo(before).fileName()});
+    QCOMPARE(m_failures, QStringList());
+}
+
+void TstSafekeeping::keepingRule_data()
+{
+    // When each run wrote, in hours after the first; which runs' backups stay
+    // (counted from 0, the first run).
+    QTest::addColumn<QList<int>>("hours");
+    QTest::addColumn<QList<int>>("kept");
+    QList<int> twelve, tenDays, threeADay, sparse;
+    for (int i = 0; i < 12; ++i)
+        twelve << i;
+    for (int d = 0; d < 10; ++d)
+        tenDays << 24 * d;
+    for (int d = 0; d < 8; ++d)
+        threeADay << 24 * d << 24 * d + 2 << 24 * d + 4;
+    for (int i = 0; i < 9; ++i)
+        sparse << 24 * 30 * i;
+    QTest::newRow("twelve runs in a day") << twelve << QList<int>{0, 9, 10, 11};
+    QTest::newRow("a run a day for ten days") << tenDays << QList<int>{3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("three runs a day for eight days")
+        << threeADay << QList<int>{3, 6, 9, 12, 15, 18, 21, 22, 23};
+    QTest::newRow("days without writes do not count") << sparse << QList<int>{2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("two runs") << QList<int>{0, 1} << QList<int>{0, 1};
+}
+
+// Runs that write at the set times: the newest three runs' backups and the
+// first of each of the newest seven days with writes stay, the others go;
+// other files in the folder are left alone.
+void TstSafekeeping::keepingRule()
+{
+    QFETCH(QList<int>, hours);
+    QFETCH(QList<int>, kept);
+    QVERIFY(QDir().mkpath(db::backupFolder(m_file)));
     const QString foreign = QDir(db::backupFolder(m_file)).filePath(QStringLiteral("varneth-copy.mdb"));
     QVERIFY(QFile::copy(m_file, foreign));
-    QStringList first;
-    for (int i = 0; i < 11; ++i) {
-        addType(run(), QString::number(50 + i));
-        if (i == 0)
-            first = db::backups(m_file);
+    // Mornings in the local zone, so that the hours of a day stay in it.
+    const QDateTime first(QDate(2008, 2, 4), QTime(7, 0));
+    QStringList made; // run by run
+    for (int i = 0; i < hours.size(); ++i) {
+        db::setBackupClockForTests(first.addSecs(3600LL * hours[i]).toUTC());
+        addType(run(), QString::number(100 + i));
+        m_c.reset();
+        made << db::newestBackup(m_file);
+        QVERIFY(hasType(made.last(), QString::number(99 + i)) || i == 0);
+        QVERIFY(!hasType(made.last(), QString::number(100 + i)));
     }
-    const QStringList kept = db::backups(m_file);
-    QCOMPARE(kept.size(), 10);
-    QVERIFY(!kept.contains(first.value(0)));
-    QVERIFY(!QFileInfo::exists(first.value(0)));
-    QVERIFY(hasType(kept[0], QStringLiteral("59")) && !hasType(kept[0], QStringLiteral("60")));
+    QStringList expected;
+    for (int i = hours.size() - 1; i >= 0; --i)
+        if (kept.contains(i))
+            expected << made[i];
+    QCOMPARE(db::backups(m_file), expected);
     QVERIFY(QFileInfo::exists(foreign));
+    QCOMPARE(m_failures, QStringList());
+}
+
+// Backups are compressed to well under the file's size; `check` and
+// `restore` read them; a damaged one is refused.
+void TstSafekeeping::compressedBackups()
+{
+    addMonth(m_file);
+    {
+        db::Connection c(QStringLiteral("bulk")); // something worth compressing
+        c.open(m_file);
+        for (int i = 0; i < 300; ++i)
+            addType(c, QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    const QStringList compute{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
+    QCOMPARE(cli::run(compute).status, 0);
+    const QString backup = db::newestBackup(m_file);
+    QVERIFY2(backup.endsWith(QStringLiteral(".mdb.zst")) && compressed(backup), qPrintable(backup));
+    QVERIFY(QFileInfo(backup).size() * 3 < QFileInfo(m_file).size());
+
+    cli::Run r = cli::run({QStringLiteral("check"), backup});
+    QVERIFY2(r.status == 0 && r.out.contains(QStringLiteral("sound")), qPrintable(r.err));
+    addType(run(), QStringLiteral("40"));
+    m_c.reset();
+    r = cli::run({QStringLiteral("restore"), backup, m_file});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QVERIFY(hasType(m_file, QStringLiteral("t299")) && !hasType(m_file, QStringLiteral("40")));
+    QCOMPARE(db::checkFile(m_file, db::CheckDepth::Full).health, db::Health::Sound);
+    // The copy restore kept of the replaced file is compressed too.
+    const QString kept = db::newestBackup(m_file);
+    QVERIFY(compressed(kept) && hasType(kept, QStringLiteral("40")));
+
+    // A byte changed in the middle of a compressed backup.
+    QFile f(backup);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const QString damaged = m_dir->filePath(QStringLiteral("damaged.mdb.zst"));
+    QFile d(damaged);
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    QByteArray changed = bytes;
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x55);
+    d.write(changed);
+    d.close();
+    QCOMPARE(db::checkFile(damaged, db::CheckDepth::Full).health, db::Health::Damaged);
+    const QByteArray before = hash(m_file);
+    for (const QString &command : {QStringLiteral("check"), QStringLiteral("restore")}) {
+        r = cli::run(command == "check" ? QStringList{command, damaged} : QStringList{command, damaged, m_file});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("damaged")) && r.err.count(QLatin1Char('\n')) == 1, qPrintable(r.err));
+    }
+    QCOMPARE(hash(m_file), before);
 }
 
 void TstSafekeeping::backupOrderIgnoresTheClock_data()
@@ -265,10 +433,10 @@ void TstSafekeeping::backupOrderIgnoresTheClock_data()
     QTest::newRow("compute after old names") << "compute" << true;
 }
 
-// Ten backups made with the clock ahead (in a zone 14 hours east, or old
+// Backups made with the clock ahead (in a zone 14 hours east, or ten old
 // names stamped at the end of 2099), then a run in a zone 11 hours west: its
-// backup, or the copy restore keeps, is the newest, and only the oldest of
-// the ten goes.
+// backup, or the copy restore keeps, is the newest, and the newest before it
+// stay.
 void TstSafekeeping::backupOrderIgnoresTheClock()
 {
     QFETCH(QString, command);
@@ -280,25 +448,25 @@ void TstSafekeeping::backupOrderIgnoresTheClock()
         else
             qputenv("TZ", zone);
     });
+    addMonth(m_file);
     const QStringList compute{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
     const QDir folder(db::backupFolder(m_file));
     if (oldNames) {
         QVERIFY(folder.mkpath(QStringLiteral(".")));
-        for (int i = 0; i < db::kBackupsKept; ++i)
+        for (int i = 0; i < 10; ++i)
             QVERIFY(QFile::copy(m_file, folder.filePath(QStringLiteral("varneth-20991231-2359%1-000.mdb").arg(i, 2, 10, QLatin1Char('0')))));
     } else {
         qputenv("TZ", "<+14>-14");
-        for (int i = 0; i < db::kBackupsKept; ++i)
+        for (int i = 0; i < db::kRunsKept; ++i)
             QCOMPARE(cli::run(compute).status, 0);
     }
     const QStringList before = db::backups(m_file);
-    QCOMPARE(before.size(), db::kBackupsKept);
 
     qputenv("TZ", "<-11>11");
-    const cli::Run r = cli::run(command == "compute" ? compute : QStringList{command, before[5], m_file});
+    const cli::Run r = cli::run(command == "compute" ? compute : QStringList{command, before.last(), m_file});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QStringList after = db::backups(m_file);
-    QCOMPARE(after.mid(1), before.mid(0, db::kBackupsKept - 1));
+    QCOMPARE(after.mid(1, db::kRunsKept - 1), before.mid(0, db::kRunsKept - 1));
     QVERIFY(!before.contains(after[0]) && QFileInfo::exists(after[0]));
     if (command == "restore")
         QVERIFY2(r.out.contains(after[0]), qPrintable(r.out));
@@ -316,6 +484,7 @@ void TstSafekeeping::leftoversRemoved_data()
 void TstSafekeeping::leftoversRemoved()
 {
     QFETCH(QString, command);
+    addMonth(m_file);
     const QString backup = db::writeBackup(m_file);
     const QDir folder(db::backupFolder(m_file));
     QStringList left{m_file + QStringLiteral(".restoring")};
@@ -376,11 +545,12 @@ void TstSafekeeping::backupCannotBeWritten()
     }
 }
 
-// Each run of the batch is a run of its own: a backup each; one that cannot
-// be written is said on one line and the run goes on. A damaged file is not
-// computed.
+// Each run of the batch that writes is a run of its own: a backup each; one
+// that cannot be written is said on one line and the run goes on. A damaged
+// file is not computed.
 void TstSafekeeping::cliComputeKeepsBackups()
 {
+    addMonth(m_file);
     const QStringList args{QStringLiteral("compute"), m_file, QStringLiteral("1"), QStringLiteral("2008")};
     for (int i = 1; i <= 2; ++i) {
         const cli::Run r = cli::run(args);
@@ -395,7 +565,7 @@ void TstSafekeeping::cliComputeKeepsBackups()
     QVERIFY2(r.err.startsWith(QStringLiteral("varneth-cli: no backup could be written to ") + db::backupFolder(m_file)),
              qPrintable(r.err));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
-    QVERIFY(r.out.startsWith(QStringLiteral("computed 0 employees")));
+    QVERIFY(r.out.startsWith(QStringLiteral("computed 1 employee ")));
     QVERIFY(blocker.remove());
 
     // A damaged file is left as it is.
@@ -554,7 +724,7 @@ void TstSafekeeping::cliRestore()
         QCOMPARE(after, backupsBefore);
         QVERIFY2(kept.isEmpty(), qPrintable(r.out));
     } else {
-        QCOMPARE(hash(kept), targetBefore);
+        QCOMPARE(expandedHash(kept), targetBefore);
         // A damaged file is kept under a name that says so, never as a backup.
         QCOMPARE(QFileInfo(kept).fileName().contains(QStringLiteral("damaged")), database == Made::Damaged);
         QCOMPARE(after, database == Made::Damaged ? backupsBefore : QStringList{kept} + backupsBefore);
@@ -563,10 +733,10 @@ void TstSafekeeping::cliRestore()
 }
 
 // The copy of a damaged file that a restore keeps pushes no backup out of
-// the ten kept.
+// those kept.
 void TstSafekeeping::damagedCopyIsNoBackup()
 {
-    for (int i = 0; i < db::kBackupsKept; ++i)
+    for (int i = 0; i < db::kRunsKept; ++i)
         db::writeBackup(m_file);
     const QStringList sound = db::backups(m_file);
     QVERIFY(testfiles::damagePage(m_file, 3));
@@ -575,7 +745,7 @@ void TstSafekeeping::damagedCopyIsNoBackup()
     QVERIFY(kept.damaged);
     QCOMPARE(hash(kept.path), damaged);
     QCOMPARE(db::backups(m_file), sound);
-    QCOMPARE(hash(m_file), hash(sound[0]));
+    QCOMPARE(hash(m_file), expandedHash(sound[0]));
 }
 
 void TstSafekeeping::installRefusesWhatIsNoFile_data()
