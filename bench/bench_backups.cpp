@@ -11,12 +11,15 @@
 //          check run in the background), then, after PAUSE_MS (default 3000:
 //          the splash and the clerk's first entries) and at once, the first
 //          Save of the run: one changed row in one transaction. Goal: the
-//          Save after the pause within 0.2 s. The backups made are removed.
+//          Save after the pause within 0.2 s. The backups made are removed
+//          (the one before them re-encoded to stand alone again).
 //   room   a year of 3,000 employees, its twelve months computed as
 //          `varneth-cli compute` does, run after run: the backups folder
 //          after the twelve runs of one day, and after seven days of such
 //          runs (the backups' clock set a day on each time). Goal: about
-//          the file's own size.
+//          the file's own size. Then the time `varneth-cli restore` takes to
+//          put back the oldest backup, the end of the longest chain of
+//          patches.
 
 #include "employer.h"
 
@@ -96,7 +99,7 @@ void firstSave(const QString &path, int pause)
           << Qt::endl;
     for (const QString &b : after)
         if (!before.contains(b))
-            QFile::remove(b);
+            db::removeBackup(path, b);
 }
 
 // One run of `compute` on the month, in this process.
@@ -137,6 +140,17 @@ void room()
                   << Qt::endl;
     }
     db::setBackupClockForTests(QDateTime());
+    const QString oldest = db::backups(path).last();
+    QElapsedTimer t;
+    t.start();
+    QProcess restore;
+    restore.start(QStringLiteral(VARNETH_CLI), {QStringLiteral("restore"), oldest, dir.filePath(QStringLiteral("restored.mdb"))});
+    if (!restore.waitForFinished(600000) || restore.exitCode() != 0)
+        die(QStringLiteral("cannot restore the oldest backup"));
+    out() << QStringLiteral("  varneth-cli restore of the oldest of %1 backups (its check included): %2 s")
+                 .arg(db::backups(path).size())
+                 .arg(double(t.nsecsElapsed()) / 1e9, 0, 'f', 2)
+          << Qt::endl;
 }
 
 } // namespace

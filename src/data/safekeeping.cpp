@@ -3,6 +3,7 @@
 #include "data/connection.h"
 
 #include <QAtomicInt>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -282,11 +284,11 @@ QDate backupDay(const QString &path)
     return {};
 }
 
-// The keeping rule: the newest runs' backups, the first backup of each of the
-// newest days with backups, and the copy this run made stay; the others go.
-void removeOldBackups(const QString &database, const QString &made)
+// The keeping rule over backups, newest first: the newest runs' backups, the
+// first backup of each of the newest days with backups, and the copy this
+// run made stay.
+std::set<QString> keptByRule(const QStringList &all, const QString &made)
 {
-    const QStringList all = backups(database); // newest first
     std::set<QString> keep(all.begin(), all.begin() + std::min<qsizetype>(kRunsKept, all.size()));
     keep.insert(made);
     // Walking from the newest, the last backup seen of a day is its first.
@@ -303,9 +305,7 @@ void removeOldBackups(const QString &database, const QString &made)
     }
     for (const auto &[day, backup] : firstOfDay)
         keep.insert(backup);
-    for (const QString &backup : all)
-        if (!keep.count(backup))
-            removeCopy(backup);
+    return keep;
 }
 
 void writeAll(int fd, const char *data, size_t n)
@@ -321,10 +321,19 @@ void writeAll(int fd, const char *data, size_t n)
 // The first bytes of every zstd frame.
 const QByteArray kZstdMagic("\x28\xb5\x2f\xfd", 4);
 
+// A backup kept as a patch begins with a frame zstd skips (its magic
+// 0x184D2A5E), holding what the patch is about; a zstd frame encoded
+// against the state of the newer backup it names follows.
+const QByteArray kPatchMagic("\x5e\x2a\x4d\x18", 4);
+const QByteArray kPatchTag("varneth patch 1\n");
+
 bool isCompressed(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == kZstdMagic;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4);
+    return head == kZstdMagic || head == kPatchMagic;
 }
 
 Error zstdError(size_t code)
@@ -391,6 +400,8 @@ void compressInto(const QString &from, const Claim &to, const std::atomic<bool> 
     z.finish();
 }
 
+QByteArray readBackup(const QString &path);
+
 // A file's bytes, expanded when it is compressed, into a file made for them,
 // on the disk. A compressed file that does not expand whole (damaged or cut
 // short) is an Error.
@@ -399,6 +410,12 @@ void copyInto(const QString &from, const Claim &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         throw Error(kSystem, source.errorString());
+    if (source.peek(4) == kPatchMagic) {
+        const QByteArray state = readBackup(from);
+        writeAll(to.fd(), state.constData(), size_t(state.size()));
+        syncFile(to);
+        return;
+    }
     const bool compressed = source.peek(4) == kZstdMagic;
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(compressed ? ZSTD_createDCtx() : nullptr, ZSTD_freeDCtx);
     std::vector<char> out(ZSTD_DStreamOutSize());
@@ -432,6 +449,414 @@ void copyInto(const QString &from, const Claim &to)
         writeAll(to.fd(), out.data(), o.pos);
     }
     syncFile(to);
+}
+
+// ------------------------------------------------------------ backup chains
+//
+// Only the newest backup is a whole compressed copy. Each older one made
+// since backups are patches is kept as a zstd patch against the state of the
+// newer backup it names (zstd's "patch-from": that state is the prefix of the
+// frame's window), so it takes the room of what the runs between them changed.
+// Removing the oldest breaks no chain; a backup removed from the middle has
+// the one that named it re-encoded against its own reference first. A
+// re-encode is written under the backup's name with ".part" added, decoded
+// back and compared with the state it stands for, forced onto the disk and
+// only then renamed over the backup: at every moment each backup restores
+// its state.
+
+// What a patch holds before its frame.
+struct PatchHeader {
+    QString reference;  // the file name of the newer backup, in the same folder
+    QByteArray hash;    // BLAKE2b-256 of the state the patch decodes to
+    qint64 size = -1;   // its size in bytes
+};
+
+QByteArray stateHash(const QByteArray &state)
+{
+    return QCryptographicHash::hash(state, QCryptographicHash::Blake2b_256);
+}
+
+quint32 littleEndian32(const char *p)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(p);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+QByteArray headerFrame(const PatchHeader &h)
+{
+    const QByteArray body = kPatchTag + "reference " + QFile::encodeName(h.reference) + "\nblake2b-256 " +
+                            h.hash.toHex() + "\nsize " + QByteArray::number(h.size) + "\n";
+    QByteArray frame = kPatchMagic;
+    const quint32 n = quint32(body.size());
+    for (int i = 0; i < 4; ++i)
+        frame.append(char(n >> (8 * i) & 0xff));
+    return frame + body;
+}
+
+// The header of a patch, read from its first bytes; nothing for a whole copy
+// or a plain one. Error for a patch whose header cannot be read.
+std::optional<PatchHeader> patchHeader(const QByteArray &head)
+{
+    if (!head.startsWith(kPatchMagic))
+        return std::nullopt;
+    auto damaged = [] { return Error(kSystem, QStringLiteral("the compressed backup is damaged: its header cannot be read")); };
+    if (head.size() < 8)
+        throw damaged();
+    const quint32 n = littleEndian32(head.constData() + 4);
+    const QByteArray body = head.mid(8, n);
+    if (body.size() != qsizetype(n) || !body.startsWith(kPatchTag))
+        throw damaged();
+    PatchHeader h;
+    for (const QByteArray &line : body.mid(kPatchTag.size()).split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray key = line.left(space), value = line.mid(space + 1);
+        if (key == "reference")
+            h.reference = QFile::decodeName(value);
+        else if (key == "blake2b-256")
+            h.hash = QByteArray::fromHex(value);
+        else if (key == "size")
+            h.size = value.toLongLong();
+    }
+    if (h.reference.isEmpty() || h.reference.contains(QLatin1Char('/')) || h.hash.size() != 32 || h.size < 0)
+        throw damaged();
+    return h;
+}
+
+std::optional<PatchHeader> patchHeaderOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(kSystem, f.errorString());
+    return patchHeader(f.read(4096));
+}
+
+QByteArray readWhole(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(kSystem, f.errorString());
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFile::NoError)
+        throw Error(kSystem, f.errorString());
+    return bytes;
+}
+
+// zstd's bounds of a frame's window (its log), on 64-bit machines.
+constexpr int kWindowLogMin = 10, kWindowLogMax = 31;
+
+// The window a patch needs: its reference and its own bytes.
+int windowLog(qint64 reference, qint64 size)
+{
+    int log = kWindowLogMin;
+    while (log < kWindowLogMax && (qint64(1) << log) < reference + size)
+        ++log;
+    return log;
+}
+
+// Expands the frames of a backup's bytes (a patch's against `reference`).
+QByteArray decompress(const QByteArray &bytes, const QByteArray *reference, qint64 sizeHint)
+{
+    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!z)
+        throw systemError(ENOMEM);
+    ZSTD_DCtx_setParameter(z.get(), ZSTD_d_windowLogMax, kWindowLogMax);
+    if (reference)
+        ZSTD_DCtx_refPrefix(z.get(), reference->constData(), size_t(reference->size()));
+    QByteArray out;
+    out.reserve(qMax<qint64>(sizeHint, 0));
+    std::vector<char> buffer(ZSTD_DStreamOutSize());
+    // A reference serves the next frame only: the header's is passed over.
+    const size_t header = bytes.startsWith(kPatchMagic) && bytes.size() >= 8
+                              ? qMin<size_t>(8 + littleEndian32(bytes.constData() + 4), size_t(bytes.size()))
+                              : 0;
+    ZSTD_inBuffer in{bytes.constData(), size_t(bytes.size()), header};
+    size_t pending = 1;
+    while (in.pos < in.size || pending != 0) {
+        ZSTD_outBuffer o{buffer.data(), buffer.size(), 0};
+        const size_t before = in.pos;
+        pending = ZSTD_decompressStream(z.get(), &o, &in);
+        if (ZSTD_isError(pending))
+            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: ") +
+                                     QString::fromLatin1(ZSTD_getErrorName(pending)));
+        out.append(buffer.data(), qsizetype(o.pos));
+        if (o.pos == 0 && in.pos == before && pending != 0)
+            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it ends too soon"));
+    }
+    return out;
+}
+
+// A state as a patch against `reference`, or whole without one.
+QByteArray encode(const QByteArray &state, const QByteArray *reference, const QString &referenceName)
+{
+    std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx *)> z(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    if (!z)
+        throw systemError(ENOMEM);
+    ZSTD_CCtx_setParameter(z.get(), ZSTD_c_compressionLevel, kCompressionLevel);
+    ZSTD_CCtx_setParameter(z.get(), ZSTD_c_checksumFlag, 1);
+    QByteArray out;
+    if (reference) {
+        ZSTD_CCtx_setParameter(z.get(), ZSTD_c_windowLog, windowLog(reference->size(), state.size()));
+        ZSTD_CCtx_setParameter(z.get(), ZSTD_c_enableLongDistanceMatching, 1);
+        ZSTD_CCtx_refPrefix(z.get(), reference->constData(), size_t(reference->size()));
+        out = headerFrame({referenceName, stateHash(state), state.size()});
+    }
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(ZSTD_compressBound(size_t(state.size()))));
+    const size_t n = ZSTD_compress2(z.get(), out.data() + at, size_t(out.size() - at), state.constData(),
+                                    size_t(state.size()));
+    if (ZSTD_isError(n))
+        throw zstdError(n);
+    out.resize(at + qsizetype(n));
+    return out;
+}
+
+// The state a backup holds, its chain of patches decoded from the newest
+// whole copy it leads to; each patch's result checked against its hash.
+QByteArray decodeBackup(const QString &path, int depth = 0)
+{
+    const QByteArray bytes = readWhole(path);
+    if (!bytes.startsWith(kZstdMagic) && !bytes.startsWith(kPatchMagic))
+        return bytes; // a plain copy
+    const std::optional<PatchHeader> h = patchHeader(bytes.left(4096));
+    if (!h)
+        return decompress(bytes, nullptr, qint64(ZSTD_getFrameContentSize(bytes.constData(), size_t(bytes.size()))));
+    const QString reference = QFileInfo(path).dir().filePath(h->reference);
+    if (depth > 1000 || !QFileInfo::exists(reference))
+        throw Error(kSystem, QStringLiteral("the compressed backup is damaged: the backup it is a patch against, "
+                                            "%1, is missing").arg(h->reference));
+    QByteArray base = decodeBackup(reference, depth + 1);
+    const QByteArray state = decompress(bytes, &base, h->size);
+    if (state.size() != h->size || stateHash(state) != h->hash)
+        throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it does not decode to the state it holds"));
+    return state;
+}
+
+// An exclusive flock() on the backups folder while its chains change, a
+// shared one while a chain is decoded, so that a reader never finds a
+// reference gone.
+class FolderLock {
+public:
+    FolderLock(const QString &folder, bool exclusive)
+        : m_fd(::open(local(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+private:
+    int m_fd;
+};
+
+// The state a backup (or a plain file) holds, read under the folder's shared
+// lock.
+QByteArray readBackup(const QString &path)
+{
+    const FolderLock lock(QFileInfo(path).absolutePath(), false);
+    return decodeBackup(path);
+}
+
+// A file as it is on the disk: the moment it was last changed and which file
+// it is, to tell whether a folder changed since a plan was made.
+struct Seen {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec changed;
+    bool operator==(const Seen &o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<Seen> seen(const QString &path)
+{
+    struct stat st {};
+    if (::stat(local(path).constData(), &st) != 0)
+        return std::nullopt;
+    return Seen{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// How the backups of a folder become what the keeping rule keeps, each kept
+// `.zst` backup a patch against the next newer kept one (the newest whole),
+// and the others removed. Planned in two steps: the re-encodes are written
+// and verified under names of their own (prepare), then put in place and the
+// backups let go removed (apply), so that the work can be done before the
+// run's backup has its name, and the renames after.
+class Settlement {
+public:
+    // `all`: the backups, newest first, the first of them `made` when its
+    // state is given (then it need not be on the disk yet); `keep`: those that
+    // stay.
+    Settlement(QStringList all, std::set<QString> keep) : m_all(std::move(all)), m_keep(std::move(keep)) {}
+    Settlement(const Settlement &) = delete;
+    Settlement &operator=(const Settlement &) = delete;
+    ~Settlement() { discard(); }
+
+    void prepare(const QByteArray *madeState, const std::atomic<bool> *stop = nullptr)
+    {
+        discard();
+        m_seen.clear();
+        const qsizetype n = m_all.size();
+        // What each is now: plain, whole, or a patch against a name.
+        std::vector<int> form(size_t(n), 0); // 0 plain, 1 whole, 2 patch
+        QStringList reference(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i == 0 && madeState) {
+                form[0] = 1;
+                continue;
+            }
+            m_seen.emplace_back(m_all[i], seen(m_all[i]));
+            try {
+                if (!isCompressed(m_all[i]))
+                    continue;
+                const std::optional<PatchHeader> h = patchHeaderOf(m_all[i]);
+                form[size_t(i)] = h ? 2 : 1;
+                if (h)
+                    reference[i] = h->reference;
+            } catch (const Error &) {
+                form[size_t(i)] = -1; // unreadable: left as it is
+            }
+        }
+        // What each kept one should be.
+        std::vector<bool> redo(size_t(n), false);
+        QStringList target(n); // the reference it should have; empty: whole
+        QString newerKept;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!m_keep.count(m_all[i]))
+                continue;
+            target[i] = newerKept;
+            if (form[size_t(i)] > 0) {
+                const bool is = newerKept.isEmpty() ? form[size_t(i)] == 1 : reference[i] == newerKept;
+                redo[size_t(i)] = !is;
+                if (!is)
+                    last = i;
+            }
+            newerKept = QFileInfo(m_all[i]).fileName();
+        }
+        // The states, walked from the newest; the newer one and the newer
+        // kept one held.
+        QByteArray newer, newerKeptState;
+        QString newerName;
+        bool known = false, keptKnown = false;
+        for (qsizetype i = 0; i <= last; ++i) {
+            if (stop && *stop)
+                throw Error(kSystem, QStringLiteral("the copy was stopped"));
+            const QString name = QFileInfo(m_all[i]).fileName();
+            QByteArray state;
+            bool have = false;
+            try {
+                if (i == 0 && madeState) {
+                    state = *madeState;
+                } else if (form[size_t(i)] == 2 && known && reference[i] == newerName) {
+                    const std::optional<PatchHeader> h = patchHeaderOf(m_all[i]);
+                    state = decompress(readWhole(m_all[i]), &newer, h->size);
+                    if (state.size() != h->size)
+                        throw Error(kSystem, QStringLiteral("the compressed backup is damaged"));
+                } else {
+                    state = decodeBackup(m_all[i]);
+                }
+                have = true;
+                if (redo[size_t(i)] && (target[i].isEmpty() || keptKnown))
+                    rewrite(m_all[i], state, target[i].isEmpty() ? nullptr : &newerKeptState, target[i]);
+            } catch (const Error &) {
+                // Left as it is; the backups behind it keep what they name.
+            }
+            newer = state;
+            newerName = name;
+            known = have;
+            if (m_keep.count(m_all[i])) {
+                newerKeptState = state;
+                keptKnown = have;
+            }
+        }
+        // The reference each backup has once the re-encodes are in place.
+        m_reference.clear();
+        for (qsizetype i = 0; i < n; ++i)
+            m_reference[QFileInfo(m_all[i]).fileName()] = m_parts.count(m_all[i]) ? target[i] : reference[i];
+    }
+
+    // The re-encodes put in place, the backups the rule lets go removed
+    // (never one a kept backup still names). False, with nothing changed,
+    // when the folder is not as the plan found it.
+    bool apply(const QString &database, const QString &made = {})
+    {
+        QStringList now = backups(database);
+        if (now != m_all)
+            return false;
+        for (const auto &[path, was] : m_seen)
+            if (path != made && seen(path) != was)
+                return false;
+        for (auto &[path, part] : m_parts)
+            replaceFile(path + kPart, path);
+        m_parts.clear();
+        // A backup a kept one still names, through any chain, stays.
+        std::set<QString> named;
+        for (const QString &backup : m_all)
+            for (QString at = m_keep.count(backup) ? m_reference[QFileInfo(backup).fileName()] : QString();
+                 !at.isEmpty() && named.insert(at).second; at = m_reference[at]) {
+            }
+        for (const QString &backup : m_all)
+            if (!m_keep.count(backup) && !named.count(QFileInfo(backup).fileName()))
+                removeCopy(backup);
+        return true;
+    }
+
+private:
+    void rewrite(const QString &path, const QByteArray &state, const QByteArray *reference, const QString &referenceName)
+    {
+        auto part = std::make_unique<Claim>();
+        if (!part->take(path + kPart))
+            return; // another process re-encodes it
+        try {
+            const QByteArray bytes = encode(state, reference, referenceName);
+            writeAll(part->fd(), bytes.constData(), size_t(bytes.size()));
+            syncFile(*part);
+            // Decoded back from the disk, against the same reference.
+            const QByteArray written = readWhole(path + kPart);
+            const std::optional<PatchHeader> h = patchHeader(written.left(4096));
+            const QByteArray back = decompress(written, reference, state.size());
+            if (back != state || (h && (h->hash != stateHash(back) || h->reference != referenceName)))
+                throw Error(kSystem, QStringLiteral("the re-encoded backup does not decode to its state"));
+        } catch (...) {
+            QFile::remove(path + kPart);
+            throw;
+        }
+        m_parts[path] = std::move(part);
+    }
+
+    void discard()
+    {
+        for (auto &[path, part] : m_parts)
+            QFile::remove(path + kPart);
+        m_parts.clear();
+    }
+
+    QStringList m_all;
+    std::set<QString> m_keep;
+    std::vector<std::pair<QString, std::optional<Seen>>> m_seen;
+    std::map<QString, std::unique_ptr<Claim>> m_parts; // backup -> its re-encode, held
+    std::map<QString, QString> m_reference; // by file name; empty: none
+};
+
+// The folder set right at once, the new backup `made` (when given) counted as
+// the run's: kept by the rule, chains re-encoded.
+void settleBackups(const QString &database, const QString &made)
+{
+    const FolderLock lock(backupFolder(database), true);
+    const QStringList all = backups(database);
+    Settlement s(all, keptByRule(all, made));
+    s.prepare(nullptr);
+    s.apply(database);
 }
 
 // Removes a file; one that is not there is no error.
@@ -565,8 +990,9 @@ quint32 changeCounter(const char *header)
 
 // `counter`: the file change counter of the state copied, under a rollback
 // journal (under a write-ahead log it is not kept up).
+// `state`: the bytes copied, kept for the re-encodes of the backups before.
 void copyLiveFile(const QString &database, const QString &part, const Claim &to, const std::atomic<bool> &stop,
-                  std::optional<quint32> &counter)
+                  std::optional<quint32> &counter, QByteArray &state)
 {
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(database);
@@ -593,6 +1019,7 @@ void copyLiveFile(const QString &database, const QString &part, const Claim &to,
         if (rc != SQLITE_DONE)
             throw fail();
         compressInto(plain, to, &stop);
+        state = readWhole(plain);
         return;
     }
     // A read transaction: the shared lock, held to its end, keeps every
@@ -606,6 +1033,8 @@ void copyLiveFile(const QString &database, const QString &part, const Claim &to,
         throw fail();
     Compressor z(to.fd(), size);
     std::vector<char> buffer(kChunk);
+    state.clear();
+    state.reserve(qsizetype(size));
     for (sqlite3_int64 at = 0; at < size; at += kChunk) {
         if (stop)
             throw Error(kSystem, QStringLiteral("the copy was stopped"));
@@ -615,6 +1044,7 @@ void copyLiveFile(const QString &database, const QString &part, const Claim &to,
         if (at == 0 && n >= 100)
             counter = changeCounter(buffer.data());
         z.write(buffer.data(), size_t(n));
+        state.append(buffer.data(), n);
     }
     z.finish();
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -678,6 +1108,17 @@ void setBackupClockForTests(const QDateTime &utc)
     g_clock = utc.toUTC();
 }
 
+void removeBackup(const QString &database, const QString &backup)
+{
+    const FolderLock lock(backupFolder(database), true);
+    const QStringList all = backups(database);
+    std::set<QString> keep(all.begin(), all.end());
+    keep.erase(backup);
+    Settlement s(all, keep);
+    s.prepare(nullptr);
+    s.apply(database);
+}
+
 QString writeBackup(const QString &database)
 {
     RunBackup backup(database);
@@ -691,10 +1132,70 @@ struct RunBackup::State {
     Claim claim;
     std::thread copier;
     std::atomic<bool> stop{false};
-    std::optional<Error> error; // written by the copier, read after it ended
+    std::optional<Error> error; // written by the copier before `copied`
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool copied = false; // the copy is complete, or failed
     bool kept = false;
     bool madeFolder = false; // removed again, when left empty, with a copy not kept
     std::optional<quint32> counter; // the copied state's file change counter
+    QByteArray state; // the bytes copied
+
+    void set(bool State::*flag)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            this->*flag = true;
+        }
+        changed.notify_all();
+    }
+
+    // On the copier's thread: the copy, then the re-encodes the backups
+    // before it need once it is kept, prepared while the run goes on and put
+    // in place once it is kept (or, when the folder changed meanwhile, made
+    // again then); nothing when it is not.
+    void work()
+    {
+        try {
+            copyLiveFile(database, part, claim, stop, counter, state);
+            syncFile(claim);
+        } catch (const Error &e) {
+            error = e;
+        }
+        set(&State::copied);
+        if (error)
+            return;
+        const QString folder = backupFolder(database);
+        std::unique_ptr<Settlement> plan;
+        try {
+            const FolderLock lock(folder, true);
+            QStringList all = backups(database); // the copy among them once it is kept
+            all.removeAll(path);
+            all.prepend(path);
+            plan = std::make_unique<Settlement>(all, keptByRule(all, path));
+            plan->prepare(&state, &stop);
+        } catch (const Error &) {
+            plan.reset();
+        }
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return kept || stop; });
+            if (!kept)
+                return;
+        }
+        try {
+            const FolderLock lock(folder, true);
+            if (plan && plan->apply(database, path))
+                return;
+            plan.reset();
+            const QStringList all = backups(database);
+            Settlement again(all, keptByRule(all, path));
+            again.prepare(nullptr);
+            again.apply(database);
+        } catch (const Error &) {
+            // The backups stay as they are, each restoring its state.
+        }
+    }
 };
 
 RunBackup::RunBackup(const QString &database) : d(std::make_unique<State>())
@@ -707,23 +1208,22 @@ RunBackup::RunBackup(const QString &database) : d(std::make_unique<State>())
         d->part = d->path + kPart;
     } catch (const Error &e) {
         d->error = e;
+        d->copied = true;
         return;
     }
-    d->copier = std::thread([s = d.get()] {
-        try {
-            copyLiveFile(s->database, s->part, s->claim, s->stop, s->counter);
-            syncFile(s->claim);
-        } catch (const Error &e) {
-            s->error = e;
-        }
-    });
+    d->copier = std::thread([s = d.get()] { s->work(); });
 }
 
 RunBackup::~RunBackup()
 {
-    if (!d->kept)
-        d->stop = true;
-    wait();
+    {
+        const std::lock_guard lock(d->mutex);
+        if (!d->kept)
+            d->stop = true;
+    }
+    d->changed.notify_all();
+    if (d->copier.joinable())
+        d->copier.join();
     if (!d->kept && !d->part.isEmpty())
         removeCopy(d->part);
     if (!d->kept && d->madeFolder)
@@ -732,8 +1232,8 @@ RunBackup::~RunBackup()
 
 void RunBackup::wait()
 {
-    if (d->copier.joinable())
-        d->copier.join();
+    std::unique_lock lock(d->mutex);
+    d->changed.wait(lock, [this] { return d->copied; });
 }
 
 QString RunBackup::keep()
@@ -744,8 +1244,7 @@ QString RunBackup::keep()
     if (d->error)
         throw *d->error;
     replaceFile(d->part, d->path);
-    d->kept = true;
-    removeOldBackups(d->database, d->path);
+    d->set(&State::kept);
     return d->path;
 }
 
@@ -901,7 +1400,7 @@ Kept restoreBackup(const QString &backup, const QString &database)
         copyInto(backup, claim);
         if (lock >= 0) {
             kept = keepCopy(database, file);
-            removeOldBackups(database, kept.path);
+            settleBackups(database, kept.path);
         }
         // The replaced file's logs are in the kept copy now; left here, the
         // engine would play them into the restored file.

@@ -41,6 +41,9 @@ QString newestBackup(const QString &database);
 // a backup); empty when there is none.
 QString newestSoundBackup(const QString &database);
 
+// Removes one backup; every other keeps the state it holds.
+void removeBackup(const QString &database, const QString &backup);
+
 // Writes a consistent, compressed copy of the database file (open in this
 // program or not) into its backups folder and removes the backups the
 // keeping rule lets go (never the copy just written). Returns the copy's

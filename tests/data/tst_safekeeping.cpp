@@ -13,14 +13,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <csignal>
+#include <map>
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testfiles::hash;
 
@@ -57,11 +61,44 @@ void addMonth(const QString &file)
     c.close();
 }
 
+// A year of employees with twelve monthly records each, figures drawn at
+// random: a file worth compressing, of which a run rewrites a month.
+void addYear(const QString &file, int employees)
+{
+    db::Connection c(QStringLiteral("year"));
+    c.open(file);
+    QRandomGenerator random(7);
+    db::Transaction t(c);
+    for (int e = 1; e <= employees; ++e) {
+        const QString num = QStringLiteral("%1").arg(e, 5, 10, QLatin1Char('0'));
+        c.execute(QStringLiteral("INSERT INTO employees (emp_num, emp_name, sector, emp_status, basic_insureance_percent, "
+                                 "var_insureance_percent, basic_sal) VALUES (?, ?, '1', '1', '14', '11', '900.00')"),
+                  {num, QStringLiteral("Employee %1").arg(random.bounded(100000))});
+        for (int m = 1; m <= 12; ++m)
+            c.execute(QStringLiteral("INSERT INTO emp_sal (emp_num, month, year, carenccy, erad_totl, este_tot, "
+                                     "actual_payed, profit_share, free_section, basic_sal) "
+                                     "VALUES (?, ?, '2008', '0', ?, '0.00', '0.00', '0.00', '416.66', '900.00')"),
+                      {num, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')),
+                       QString::number(random.bounded(100000) / 100.0, 'f', 2)});
+    }
+    t.commit();
+    c.close();
+}
+
 // The hash of a file's bytes, a compressed backup's expanded.
 QByteArray expandedHash(const QString &path)
 {
     const db::Expanded expanded(path);
     return hash(expanded.path());
+}
+
+// The room the files of a folder take.
+qint64 folderSize(const QString &folder)
+{
+    qint64 n = 0;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        n += f.size();
+    return n;
 }
 
 // A file begins as zstd's frames do.
@@ -184,6 +221,15 @@ private Q_SLOTS:
 
     void cliComputeKeepsBackups();
 
+    void weekOfBackupsTakesTheFilesRoom();
+    void everyKeptStateRestores_data();
+    void everyKeptStateRestores();
+    void removeFromTheMiddle_data();
+    void removeFromTheMiddle();
+    void interruptedReencode_data();
+    void interruptedReencode();
+    void olderBackupsStillRestore();
+
     void checkFile_data();
     void checkFile();
     void cliCheck_data();
@@ -197,6 +243,41 @@ private Q_SLOTS:
     void restoreTakesTheJournalAlong();
 
 private:
+    // The state each backup holds: the hash of the file as it was when it
+    // was made.
+    std::map<QString, QByteArray> m_states;
+
+    // A week of work on a year of employees: three runs a day for seven
+    // days, each rewriting a month's figures.
+    void week()
+    {
+        addYear(m_file, 400);
+        const QDateTime first(QDate(2008, 2, 4), QTime(7, 0));
+        for (int day = 0; day < 7; ++day)
+            for (int r = 0; r < 3; ++r) {
+                db::setBackupClockForTests(first.addDays(day).addSecs(7200 * r).toUTC());
+                const QByteArray before = hash(m_file);
+                db::Connection &c = run();
+                c.execute(QStringLiteral("UPDATE emp_sal SET erad_totl = ? WHERE month = ?"),
+                          {QString::number(day * 10 + r + 0.25, 'f', 2),
+                           QStringLiteral("%1").arg((day * 3 + r) % 12 + 1, 2, 10, QLatin1Char('0'))});
+                m_c.reset();
+                m_states[db::newestBackup(m_file)] = before;
+            }
+        QCOMPARE(m_failures, QStringList());
+    }
+
+    // Every backup in the folder holds the state it was made with.
+    void verifyStates()
+    {
+        const QStringList all = db::backups(m_file);
+        QVERIFY(!all.isEmpty());
+        for (const QString &backup : all) {
+            QVERIFY2(m_states.count(backup), qPrintable(backup));
+            QVERIFY2(expandedHash(backup) == m_states[backup], qPrintable(backup));
+        }
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_file;
     QStringList m_failures;
@@ -217,6 +298,7 @@ void TstSafekeeping::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_file = testdb::install(m_dir->path());
     m_failures.clear();
+    m_states.clear();
 }
 
 void TstSafekeeping::cleanup()
@@ -576,6 +658,165 @@ void TstSafekeeping::cliComputeKeepsBackups()
     QVERIFY2(damaged.err.contains(QStringLiteral("is damaged")), qPrintable(damaged.err));
     QCOMPARE(hash(m_file), before);
     QVERIFY(!QFileInfo::exists(db::backupFolder(m_file)));
+}
+
+// Kept are the states before each of the last three runs and the first of
+// each day, and all of them take about the file's own room.
+void TstSafekeeping::weekOfBackupsTakesTheFilesRoom()
+{
+    week();
+    QCOMPARE(db::backups(m_file).size(), 9);
+    const qint64 room = folderSize(db::backupFolder(m_file)), file = QFileInfo(m_file).size();
+    QVERIFY2(room <= file, qPrintable(QStringLiteral("%1 bytes of backups for a file of %2").arg(room).arg(file)));
+}
+
+void TstSafekeeping::everyKeptStateRestores_data()
+{
+    QTest::addColumn<int>("which"); // counted from the newest; -1 the oldest
+    QTest::newRow("newest") << 0;
+    QTest::newRow("the run before") << 1;
+    QTest::newRow("three runs back") << 2;
+    QTest::newRow("the first of a day in the middle of the week") << 5;
+    QTest::newRow("oldest") << -1;
+}
+
+// `restore` puts back the very bytes of the file as the backup's run found
+// it, and `check` finds the backup sound.
+void TstSafekeeping::everyKeptStateRestores()
+{
+    QFETCH(int, which);
+    week();
+    const QStringList all = db::backups(m_file);
+    const QString backup = which < 0 ? all.last() : all[which];
+    cli::Run r = cli::run({QStringLiteral("check"), backup});
+    QVERIFY2(r.status == 0 && r.out.contains(QStringLiteral("sound")), qPrintable(r.err));
+    const QString target = m_dir->filePath(QStringLiteral("restored/varneth.mdb"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    r = cli::run({QStringLiteral("restore"), backup, target});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(hash(target), m_states[backup]);
+    QCOMPARE(db::backups(m_file), all);
+    QCOMPARE(db::newestSoundBackup(m_file), all[0]);
+}
+
+void TstSafekeeping::removeFromTheMiddle_data()
+{
+    QTest::addColumn<int>("which"); // counted from the newest; -1 the oldest
+    QTest::newRow("newest") << 0;
+    QTest::newRow("the run before") << 1;
+    QTest::newRow("in the middle") << 4;
+    QTest::newRow("oldest") << -1;
+}
+
+// A backup removed from anywhere: the others keep their states.
+void TstSafekeeping::removeFromTheMiddle()
+{
+    QFETCH(int, which);
+    week();
+    QStringList all = db::backups(m_file);
+    const QString removed = all.takeAt(which < 0 ? all.size() - 1 : which);
+    db::removeBackup(m_file, removed);
+    QCOMPARE(db::backups(m_file), all);
+    verifyStates();
+    QCOMPARE(backupFolderFiles(m_file).size(), all.size());
+}
+
+void TstSafekeeping::interruptedReencode_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("killAfterUs"); // a process re-encoding killed after so long
+    QTest::newRow("temporary left behind") << "part" << 0;
+    QTest::newRow("re-encoded, the one removed still there") << "renamed" << 0;
+    QTest::newRow("killed at once") << "kill" << 0;
+    QTest::newRow("killed after 3 ms") << "kill" << 3000;
+    QTest::newRow("killed after 15 ms") << "kill" << 15000;
+    QTest::newRow("killed after 60 ms") << "kill" << 60000;
+}
+
+// A re-encode stopped at any point leaves every state restorable, and the
+// next run sets the folder right.
+void TstSafekeeping::interruptedReencode()
+{
+    QFETCH(QString, how);
+    QFETCH(int, killAfterUs);
+    week();
+    const QStringList all = db::backups(m_file);
+    const QString middle = all[3];
+    if (how == "part") {
+        // Half of a re-encode of the backup older than the one removed.
+        QFile whole(all[4]);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile part(all[4] + QStringLiteral(".part"));
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(whole.size() / 2));
+    } else if (how == "renamed") {
+        // The same removal done on a copy of the folder; its re-encode of the
+        // older neighbour put in place, the one removed not yet gone.
+        const QString copy = m_dir->filePath(QStringLiteral("copy/varneth.mdb"));
+        QVERIFY(QDir().mkpath(db::backupFolder(copy)));
+        for (const QString &backup : all)
+            QVERIFY(QFile::copy(backup, QDir(db::backupFolder(copy)).filePath(QFileInfo(backup).fileName())));
+        const QString older = QDir(db::backupFolder(copy)).filePath(QFileInfo(all[4]).fileName());
+        const QByteArray before = hash(older);
+        db::removeBackup(copy, QDir(db::backupFolder(copy)).filePath(QFileInfo(middle).fileName()));
+        QVERIFY(hash(older) != before);
+        QVERIFY(QFile::remove(all[4]) && QFile::copy(older, all[4]));
+    } else {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            db::removeBackup(m_file, middle);
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(killAfterUs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    verifyStates();
+
+    db::setBackupClockForTests(QDateTime(QDate(2008, 2, 10), QTime(20, 0)).toUTC());
+    const QByteArray before = hash(m_file);
+    addType(run(), QStringLiteral("40"));
+    m_c.reset();
+    m_states[db::newestBackup(m_file)] = before;
+    verifyStates();
+    for (const QString &name : backupFolderFiles(m_file))
+        QVERIFY2(!name.endsWith(QStringLiteral(".part")), qPrintable(name));
+}
+
+// Backups of the former kinds, plain ones and a compressed one without
+// patches behind it, count and restore among the new ones.
+void TstSafekeeping::olderBackupsStillRestore()
+{
+    addYear(m_file, 100);
+    const QDir folder(db::backupFolder(m_file));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    db::Connection c(QStringLiteral("edit"));
+    const QStringList plain{folder.filePath(QStringLiteral("varneth-20080201-090000-000.mdb")),
+                            folder.filePath(QStringLiteral("varneth-000001-20080202-090000Z.mdb"))};
+    for (int i = 0; i < plain.size(); ++i) {
+        QVERIFY(QFile::copy(m_file, plain[i]));
+        m_states[plain[i]] = hash(m_file);
+        c.open(m_file);
+        addType(c, QStringLiteral("3%1").arg(i));
+        c.close();
+    }
+    db::setBackupClockForTests(QDateTime(QDate(2008, 2, 3), QTime(9, 0)).toUTC());
+    m_states[db::writeBackup(m_file)] = hash(m_file);
+    for (int i = 0; i < 3; ++i) {
+        db::setBackupClockForTests(QDateTime(QDate(2008, 2, 4), QTime(9, i)).toUTC());
+        const QByteArray before = hash(m_file);
+        addType(run(), QStringLiteral("4%1").arg(i));
+        m_c.reset();
+        m_states[db::newestBackup(m_file)] = before;
+    }
+    QCOMPARE(db::backups(m_file).size(), 6);
+    verifyStates();
+    for (const QString &p : plain) {
+        const cli::Run r = cli::run({QStringLiteral("check"), p});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+    }
 }
 
 void TstSafekeeping::checkFile_data()
