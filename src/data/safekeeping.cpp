@@ -569,6 +569,20 @@ QByteArray decompress(const QByteArray &bytes, const QByteArray *reference, qint
     const size_t header = bytes.startsWith(kPatchMagic) && bytes.size() >= 8
                               ? qMin<size_t>(8 + littleEndian32(bytes.constData() + 4), size_t(bytes.size()))
                               : 0;
+    // A frame that says its size (every one written here) is expanded in one
+    // step, straight into its place.
+    const unsigned long long size = ZSTD_getFrameContentSize(bytes.constData() + header, size_t(bytes.size()) - header);
+    if (size != ZSTD_CONTENTSIZE_UNKNOWN && size != ZSTD_CONTENTSIZE_ERROR &&
+        ZSTD_findFrameCompressedSize(bytes.constData() + header, size_t(bytes.size()) - header) ==
+            size_t(bytes.size()) - header) {
+        out.resize(qsizetype(size));
+        const size_t n = ZSTD_decompressDCtx(z.get(), out.data(), size_t(out.size()), bytes.constData() + header,
+                                             size_t(bytes.size()) - header);
+        if (ZSTD_isError(n) || n != size)
+            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: ") +
+                                     QString::fromLatin1(ZSTD_isError(n) ? ZSTD_getErrorName(n) : "it ends too soon"));
+        return out;
+    }
     ZSTD_inBuffer in{bytes.constData(), size_t(bytes.size()), header};
     size_t pending = 1;
     while (in.pos < in.size || pending != 0) {
