@@ -5,6 +5,11 @@
 //       year after the current one), under the tax law in force that month;
 //       a run that changes rows keeps a compressed backup of the file as it
 //       was before them in the backups folder beside it
+//   varneth-cli carry DATABASE MONTH YEAR
+//       makes the month (2 to 12) for every employee with a record of the
+//       month before who has not left and has no record of the month yet:
+//       the items again (through the item rules), the monthly and insurance
+//       records, tax and exempt empty; one transaction
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output,
 //       in English, the employee number beside the serial; a damaged file is
@@ -29,12 +34,13 @@
 // output (closed, or on a full disk); 2 bad arguments, or a file that is missing, is not a
 // regular file or is not a varneth database. Every message is one line.
 
+#include "data/calendar.h"
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/safekeeping.h"
+#include "payroll/carry.h"
 #include "reports/totalscsv.h"
 #include "tax/batch.h"
-#include "data/calendar.h"
 #include "tax/laws.h"
 
 #include <QCoreApplication>
@@ -198,6 +204,42 @@ int compute(const QStringList &args)
     return Done;
 }
 
+// carry DATABASE MONTH YEAR
+int carry(const QStringList &args)
+{
+    const std::optional<int> month = parseMonth(args[1]);
+    if (!month || *month == 1)
+        return refuse(QStringLiteral("the month must be 2 to 12 (January has no earlier month in the year), not \"%1\"")
+                          .arg(args[1]));
+    const std::optional<int> year = parseYear(args[2]);
+    if (!year)
+        return refuse(yearRefused(args[2]));
+
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (const int status = openDatabase(c, args[0]))
+        return status;
+    c.keepBackups([](const QString &folder, const QString &reason) {
+        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
+    });
+    if (const int status = refuseDamaged(args[0]))
+        return status;
+    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
+    try {
+        const payroll::CarryPlan plan = payroll::planCarry(c, *month, *year);
+        const payroll::CarryResult r = payroll::carryMonth(c, plan, *month, *year);
+        out() << "made " << period << " for " << employees(r.created) << " from the month before; skipped "
+              << plan.left << " who left and " << plan.entered << " already entered";
+        if (r.itemsLeftOut)
+            out() << "; " << r.itemsLeftOut << (r.itemsLeftOut == 1 ? " item" : " items")
+                  << " left out by the item rules (an insurance ceiling reached)";
+        out() << Qt::endl;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: " << period << " was not made, nothing was written: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
+    return Done;
+}
+
 // totals DATABASE FROM_MONTH TO_MONTH YEAR
 int totals(const QStringList &args)
 {
@@ -303,6 +345,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"compute", "DATABASE MONTH YEAR", 3, 1, compute},
+    {"carry", "DATABASE MONTH YEAR", 3, 1, carry},
     {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, 1, totals},
     {"check", "DATABASE", 1, 1, check},
     {"restore", "BACKUP DATABASE", 2, 2, restore},

@@ -123,6 +123,19 @@ void deleteMonth(Connection &c, const MonthKey &k)
     c.execute(QStringLiteral("DELETE FROM Insurance WHERE ") + kKey, k.values());
 }
 
+Rowset monthsToCarry(Connection &c, int month, int year)
+{
+    const QString previous = fmt::twoDigits(month - 1), current = fmt::twoDigits(month), y = fmt::fourDigits(year);
+    return c.query(QStringLiteral("SELECT s.emp_num, "
+                                  "EXISTS (SELECT 1 FROM emp_sal AS n WHERE n.emp_num = s.emp_num AND n.month = ? "
+                                  "AND n.year = ?) AS entered, "
+                                  "(e.work_period IN ('1', '3') AND CAST(e.leave_month AS INTEGER) BETWEEN 1 AND ?) "
+                                  "AS left_before "
+                                  "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
+                                  "WHERE s.month = ? AND s.year = ? ORDER BY s.emp_num"),
+                   {current, y, month - 1, previous, y});
+}
+
 Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey &k)
 {
     const ItemTable &t = items(kind);

@@ -55,6 +55,13 @@ void updateMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seve
 // The monthly record and the insurance record of the month.
 void deleteMonth(Connection &c, const MonthKey &k);
 
+// The employees with a monthly record in the month before `month` (2 to 12)
+// of the year, in number order, with what a carry into the month decides on:
+// `entered` is 1 when the month is on file already, `left_before` is 1 when
+// the work period is a pension or a resignation whose leave month is before
+// the month.
+Rowset monthsToCarry(Connection &c, int month, int year);
+
 // ---------------------------------------------------------------- items
 
 // The month's items joined with the catalogue of the language, in the

@@ -329,7 +329,8 @@ QFrame *EmployerPanel::buildTaxFrame()
     h->setSpacing(24);
     m_calculateTax = ui::command(m_taxFrame, QStringLiteral("cmd_calculate_tax"), tx::kCalculateTax.in(m_lang));
     m_print = ui::command(m_taxFrame, tx::kPrintName.in(m_lang), tx::kPrint.in(m_lang));
-    for (QPushButton *b : {m_calculateTax, m_print}) {
+    m_carry = ui::command(m_taxFrame, QStringLiteral("cmd_carry_month"), tx::kCarryMonth.in(m_lang));
+    for (QPushButton *b : {m_carry, m_calculateTax, m_print}) {
         b->setMinimumSize(150, 34);
         h->addWidget(b);
     }
@@ -360,7 +361,7 @@ QList<QWidget *> EmployerPanel::fieldOrder() const
             m_f.deduction.add,   m_f.paid,   m_f.profit,    m_f.currency,
             // then the delete commands, the grids and the remaining commands
             m_f.revenue.remove,     m_f.deduction.remove, m_f.revenue.grid,    m_f.deduction.grid,    m_f.update,
-            m_calculateTax,   m_print,
+            m_carry, m_calculateTax,   m_print,
             // and the read-only displays, which Enter leaves like any field
             m_f.revenue.total,      m_f.deduction.total, m_monthExempt};
 }

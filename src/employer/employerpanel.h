@@ -54,6 +54,9 @@ public:
     // The month's batch run with its progress, then its outcome.
     void calculate_dist_total_tax();
     void printClicked();
+    // Makes the chosen month for the whole employer from the month before,
+    // after a question that names how many it makes and skips.
+    void carryClicked();
     bool taxRunning() const { return m_taxRunning; }
 
 Q_SIGNALS:
@@ -117,6 +120,7 @@ private:
     // Tax-calculation view.
     QFrame *m_taxFrame = nullptr;
     QPushButton *m_calculateTax = nullptr;
+    QPushButton *m_carry = nullptr; // cmd_carry_month
     QPushButton *m_print = nullptr;
 
     // What the tax-calculation view hides: the data-entry controls, their
