@@ -296,7 +296,7 @@ void TstEmployerPanel::views()
     QSet<QString> kept{"lbl_dist_title", "cmb_dist_month", "cmb_dist_year", "fra_tax", "cmd_carry_month", "cmd_calculate_tax", print};
     if (lang == Lang::Arabic)
         kept << QStringLiteral("lbl_dist_date");
-    const QSet<QString> taxOnly{"fra_tax", "cmd_calculate_tax", print};
+    const QSet<QString> taxOnly{"fra_tax", "cmd_carry_month", "cmd_calculate_tax", print};
 
     const QList<QWidget *> controls = namedControls(w.panel);
     QVERIFY(controls.size() > 40);
