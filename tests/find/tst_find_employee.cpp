@@ -109,6 +109,20 @@ Fields fieldsOf(bool employer)
     return {"cmb_month", "cmb_year", "txt_emp_num", "txt_emp_name"};
 }
 
+// A level's window on the seeded file, April 2008 chosen, the focus in the
+// number field and no message shown yet.
+template <class W>
+std::unique_ptr<W> atTheNumber(Lang lang, const Fields &f)
+{
+    auto w = std::make_unique<W>(lang);
+    seed(w->db());
+    w->choose(f.month, "4");
+    w->choose(f.year, "2008");
+    w->focus(f.number);
+    MessageBox::clearShown();
+    return w;
+}
+
 // Everything the panel shows and where the focus is, with the messages
 // shown: what a load leaves.
 QStringList panelState(const QWidget *panel)
@@ -262,16 +276,11 @@ template <class W>
 QStringList TstFindEmployee::loadedByTyping(Lang lang, bool employer, const QString &number)
 {
     const Fields f = fieldsOf(employer);
-    W w(lang);
-    seed(w.db());
-    w.choose(f.month, "4");
-    w.choose(f.year, "2008");
-    w.focus(f.number);
-    MessageBox::clearShown();
-    w.type(f.number, number);
-    w.leave();
+    const std::unique_ptr<W> w = atTheNumber<W>(lang, f);
+    w->type(f.number, number);
+    w->leave();
     QTest::qWait(50);
-    return panelState(w.panel);
+    return panelState(w->panel);
 }
 
 // The panel after the employee found and chosen.
@@ -279,13 +288,8 @@ template <class W>
 QStringList TstFindEmployee::loadedByFinding(Lang lang, bool employer, const QString &way)
 {
     const Fields f = fieldsOf(employer);
-    W w(lang);
-    seed(w.db());
-    w.choose(f.month, "4");
-    w.choose(f.year, "2008");
-    w.focus(f.number);
-    MessageBox::clearShown();
-    pressFind(w.window.get());
+    const std::unique_ptr<W> w = atTheNumber<W>(lang, f);
+    pressFind(w->window.get());
     find::FindPopup *p = box();
     if (!p || !QTest::qWaitForWindowExposed(p))
         return {QStringLiteral("no box")};
@@ -310,9 +314,9 @@ QStringList TstFindEmployee::loadedByFinding(Lang lang, bool employer, const QSt
     if (box())
         return {QStringLiteral("box still open")};
     const QString number = way == QLatin1String("Enter") ? QStringLiteral("00123") : QStringLiteral("00012");
-    if (w.text(f.name) != nameOf(number))
-        return {QStringLiteral("not loaded: ") + w.text(f.name)};
-    return panelState(w.panel);
+    if (w->text(f.name) != nameOf(number))
+        return {QStringLiteral("not loaded: ") + w->text(f.name)};
+    return panelState(w->panel);
 }
 
 void TstFindEmployee::loads()
