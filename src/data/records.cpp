@@ -41,6 +41,11 @@ Rowset findEmployee(Connection &c, const QString &employee)
     return c.query(QStringLiteral("SELECT * FROM employees WHERE emp_num = ?"), {employee});
 }
 
+Rowset employeeList(Connection &c)
+{
+    return c.query(QStringLiteral("SELECT emp_num, emp_name, sector FROM employees ORDER BY emp_num"));
+}
+
 void insertEmployee(Connection &c, const QVariantList &nine)
 {
     c.execute(QStringLiteral("INSERT INTO employees VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"), nine);

@@ -25,6 +25,8 @@ MonthKey monthKey(const QString &employee, const QString &month, const QString &
 // ---------------------------------------------------------------- employees
 
 Rowset findEmployee(Connection &c, const QString &employee);
+// Every employee's number, name and sector, by number.
+Rowset employeeList(Connection &c);
 // All nine columns, in their order.
 void insertEmployee(Connection &c, const QVariantList &nine);
 // Columns 2 to 9 of the employee's record.

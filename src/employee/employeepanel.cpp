@@ -4,6 +4,7 @@
 #include "data/catalogues.h"
 #include "data/connection.h"
 #include "data/formats.h"
+#include "find/finder.h"
 #include "i18n/employee_texts.h"
 #include "tax/laws.h"
 #include "ui/fields.h"
@@ -151,8 +152,13 @@ void EmployeePanel::buildMasterBand(QWidget *band)
     m_f.number = box(band, "txt_emp_num", false);
     m_f.number->setMaxLength(5);
     m_f.name = box(band, "txt_emp_name", false);
+    m_finder = new find::EmployeeFinder(m_f.number, l, i18n::sectorItemsEmployee().in(l));
+    auto *number = new QHBoxLayout;
+    number->setSpacing(2);
+    number->addWidget(m_f.number, 1);
+    number->addWidget(m_finder->button());
     g->addWidget(cap(band, QStringLiteral("cap_emp_num"), tx::kEmpNum, l), 1, 0);
-    g->addWidget(m_f.number, 1, 1);
+    g->addLayout(number, 1, 1);
     g->addWidget(cap(band, QStringLiteral("cap_emp_name"), tx::kEmpName, l), 1, 2);
     g->addWidget(m_f.name, 1, 3, 1, 5);
 
@@ -370,6 +376,7 @@ void EmployeePanel::registerFields(ui::FieldRules &rules)
         rules.setEnterReformats(m_carried);
     registerMasterRecord(rules);
     registerMonthCommands(rules);
+    m_finder->leaveBy(rules);
 }
 
 QList<QWidget *> EmployeePanel::fieldOrder() const

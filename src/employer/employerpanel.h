@@ -19,6 +19,10 @@ class FieldRules;
 class LabelButton;
 } // namespace ui
 
+namespace find {
+class EmployeeFinder;
+}
+
 namespace employer {
 
 class EmployerPanel : public ui::Panel, private payroll::MonthView {
@@ -113,6 +117,8 @@ private:
 
     // Employee band.
     QLineEdit *m_monthExempt = nullptr;
+    // The find command beside the number.
+    find::EmployeeFinder *m_finder = nullptr;
 
     // Command row: New.
     ui::LabelButton *m_newDist = nullptr;

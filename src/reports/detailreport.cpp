@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/records.h"
+#include "find/finder.h"
 #include "i18n/report_texts.h"
 #include "reports/cellgrid.h"
 #include "reports/printer.h"
@@ -76,6 +77,7 @@ void DetailReport::build()
     m_year = field("txt_year_from", 800);
     m_year->setMaxLength(4);
     m_number = field("txt_emp_num", 900);
+    m_finder = new find::EmployeeFinder(m_number, m_lang, i18n::sectorItems().in(m_lang));
     m_name = field("txt_emp_name", 4000);
     m_name->setReadOnly(true);
     // The day field of the window plays no part.
@@ -90,6 +92,7 @@ void DetailReport::build()
     fields->addSpacing(ui::px(600));
     fields->addWidget(reportCaption(this, QStringLiteral("lbl_emp_num"), tx::kEmpNum.in(m_lang)));
     fields->addWidget(m_number);
+    fields->addWidget(m_finder->button());
     fields->addSpacing(ui::px(600));
     fields->addWidget(reportCaption(this, QStringLiteral("lbl_emp_name"), tx::kEmpName.in(m_lang)));
     fields->addWidget(m_name);
@@ -183,6 +186,7 @@ void DetailReport::registerFields()
     m_rules->onLeave(m_month, [this] { return monthLeft(); });
     m_rules->onLeave(m_year, [this] { return yearLeft(); });
     m_rules->onLeave(m_number, [this] { return numberLeft(); });
+    m_finder->leaveBy(*m_rules);
 }
 
 // ------------------------------------------------------------ field checks

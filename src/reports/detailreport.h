@@ -19,6 +19,10 @@ class FieldRules;
 struct Check;
 } // namespace ui
 
+namespace find {
+class EmployeeFinder;
+}
+
 namespace reports {
 
 class CellGrid;
@@ -60,6 +64,7 @@ private:
     QLineEdit *m_year = nullptr;
     QLineEdit *m_number = nullptr;
     QLineEdit *m_name = nullptr;
+    find::EmployeeFinder *m_finder = nullptr;
     CellGrid *m_grid = nullptr;
     QList<QLabel *> m_revenueName, m_revenueAmount, m_deductionName, m_deductionAmount;
     // The other figures: name and amount of each (Arabic four, English three).
