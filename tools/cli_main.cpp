@@ -162,6 +162,20 @@ int refuseDamaged(const QString &path)
     return checkup.health == db::Health::Damaged ? unsound(path, checkup) : int(Done);
 }
 
+// Opens the database file for a command that writes: Done, or the status of
+// the refusal. The backup is copied on a thread of its own while the file is
+// checked; it is kept when the command changes rows. A damaged file is not
+// written to (the program refuses it at start too).
+int openToWrite(db::Connection &c, const QString &path)
+{
+    if (const int status = openDatabase(c, path))
+        return status;
+    c.keepBackups([](const QString &folder, const QString &reason) {
+        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
+    });
+    return refuseDamaged(path);
+}
+
 QString employees(int n)
 {
     return QString::number(n) + (n == 1 ? QStringLiteral(" employee") : QStringLiteral(" employees"));
@@ -178,15 +192,7 @@ int compute(const QStringList &args)
         return refuse(yearRefused(args[2]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (const int status = openDatabase(c, args[0]))
-        return status;
-    // The backup is copied on a thread of its own while the file is checked;
-    // it is kept when the run changes rows.
-    c.keepBackups([](const QString &folder, const QString &reason) {
-        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
-    });
-    // A damaged file is not written to (the program refuses it at start too).
-    if (const int status = refuseDamaged(args[0]))
+    if (const int status = openToWrite(c, args[0]))
         return status;
     const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
@@ -216,12 +222,7 @@ int carry(const QStringList &args)
         return refuse(yearRefused(args[2]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (const int status = openDatabase(c, args[0]))
-        return status;
-    c.keepBackups([](const QString &folder, const QString &reason) {
-        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
-    });
-    if (const int status = refuseDamaged(args[0]))
+    if (const int status = openToWrite(c, args[0]))
         return status;
     const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
     try {
