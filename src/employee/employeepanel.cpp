@@ -472,8 +472,9 @@ void EmployeePanel::showLawFigures()
     const tax::LawVersion &law = m_flow.law();
     const bool fromLater = m_shownLaw && m_shownLaw->method != tax::Method::Monthly2005;
     m_shownLaw = &law;
+    // "333.33" under the 2005 rules.
+    m_fixedExemption->setText(fmt::amount0(tax::monthlyPersonalExemption(law)));
     if (law.method == tax::Method::Monthly2005) {
-        m_fixedExemption->setText(QString::fromLatin1(tx::kFixedMonthlyExemption));
         // Back from a later version's month: the work period's exemption
         // again (within the 2005 rules the field keeps what it shows).
         if (fromLater)
@@ -482,8 +483,7 @@ void EmployeePanel::showLawFigures()
         showOnly(m_generalExemption, arabic());
         return;
     }
-    m_fixedExemption->setText(fmt::amount0(tax::monthlyPersonalExemption(law)));
-    m_generalExemption->setText(fmt::amount0(tax::monthlyZeroBand(law)));
+    m_generalExemption->setText(tax::ordinaryFreeSection(law));
     showOnly(m_generalExemption, true);
 }
 

@@ -414,9 +414,8 @@ void EmployerPanel::showTaxView()
 
 void EmployerPanel::showLawFigures()
 {
-    const tax::LawVersion &law = m_flow.law();
-    m_monthExempt->setText(law.method == tax::Method::Monthly2005 ? QString::fromLatin1(tx::kFixedMonthlyExemption)
-                                                                  : fmt::amount0(tax::monthlyPersonalExemption(law)));
+    // "333.33" under the 2005 rules.
+    m_monthExempt->setText(fmt::amount0(tax::monthlyPersonalExemption(m_flow.law())));
 }
 
 QComboBox *EmployerPanel::monthList() const
