@@ -172,6 +172,27 @@ int refuseDamaged(const QString &path)
     return checkup.health == db::Health::Damaged ? unsound(path, checkup) : int(Done);
 }
 
+// Opens the database file for a command that writes to it: Done, or the
+// status of the refusal.
+int openToWrite(db::Connection &c, const QString &path)
+{
+    if (const int status = openDatabase(c, path))
+        return status;
+    // The backup is copied on a thread of its own while the file is checked;
+    // it is kept when the command changes rows.
+    c.keepBackups([](const QString &folder, const QString &reason) {
+        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
+    });
+    // A damaged file is not written to (the program refuses it at start too).
+    return refuseDamaged(path);
+}
+
+// "03/2008"
+QString monthOfYear(int month, int year)
+{
+    return fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
+}
+
 QString employees(int n)
 {
     return QString::number(n) + (n == 1 ? QStringLiteral(" employee") : QStringLiteral(" employees"));
@@ -188,17 +209,9 @@ int compute(const QStringList &args)
         return refuse(yearRefused(args[2]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (const int status = openDatabase(c, args[0]))
+    if (const int status = openToWrite(c, args[0]))
         return status;
-    // The backup is copied on a thread of its own while the file is checked;
-    // it is kept when the run changes rows.
-    c.keepBackups([](const QString &folder, const QString &reason) {
-        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
-    });
-    // A damaged file is not written to (the program refuses it at start too).
-    if (const int status = refuseDamaged(args[0]))
-        return status;
-    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
+    const QString period = monthOfYear(*month, *year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
     if (const auto &f = r.failure) {
         if (f->employee.isEmpty())
@@ -226,14 +239,9 @@ int carry(const QStringList &args)
         return refuse(yearRefused(args[2]));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (const int status = openDatabase(c, args[0]))
+    if (const int status = openToWrite(c, args[0]))
         return status;
-    c.keepBackups([](const QString &folder, const QString &reason) {
-        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
-    });
-    if (const int status = refuseDamaged(args[0]))
-        return status;
-    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
+    const QString period = monthOfYear(*month, *year);
     try {
         const payroll::CarryPlan plan = payroll::planCarry(c, *month, *year);
         const payroll::CarryResult r = payroll::carryMonth(c, plan, *month, *year);
@@ -267,14 +275,9 @@ int importItems(const QStringList &args)
         return refuse(QStringLiteral("cannot import %1: %2").arg(args[1], parsed.error));
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (const int status = openDatabase(c, args[0]))
+    if (const int status = openToWrite(c, args[0]))
         return status;
-    c.keepBackups([](const QString &folder, const QString &reason) {
-        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
-    });
-    if (const int status = refuseDamaged(args[0]))
-        return status;
-    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
+    const QString period = monthOfYear(*month, *year);
     try {
         const payroll::ImportResult r = payroll::importMonth(c, parsed.lines, *month, *year);
         if (!r.ok()) {
