@@ -10,6 +10,13 @@
 //       month before who has not left and has no record of the month yet:
 //       the items again (through the item rules), the monthly and insurance
 //       records, tax and exempt empty; one transaction
+//   varneth-cli import DATABASE FILE MONTH YEAR
+//       the month's items of the employer from a spreadsheet's CSV file
+//       (header employee,kind,code,amount), through the item rules, then the
+//       monthly and insurance records of every employee of the file; one
+//       transaction: a refused line refuses the file (1), nothing written,
+//       the refused lines on stderr a line each; a file that is no such
+//       file (no header, a wrong column count, not text) is a bad argument
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output,
 //       in English, the employee number beside the serial; a damaged file is
@@ -30,15 +37,18 @@
 //
 // Exit status: 0 done; 1 the database is busy, cannot be written or failed
 // during the run (the engine's first message on stderr), the file is damaged,
-// the restore was refused, or the report could not be written to standard
-// output (closed, or on a full disk); 2 bad arguments, or a file that is missing, is not a
-// regular file or is not a varneth database. Every message is one line.
+// the restore was refused, the import refused a line, or the report could not
+// be written to standard output (closed, or on a full disk); 2 bad arguments,
+// or a file that is missing, is not a regular file, is not a varneth database
+// or is no import file. Every message is one line (a refused import says each
+// refused line on a line of its own).
 
 #include "data/calendar.h"
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/safekeeping.h"
 #include "payroll/carry.h"
+#include "payroll/import.h"
 #include "reports/totalscsv.h"
 #include "tax/batch.h"
 #include "tax/laws.h"
@@ -162,18 +172,25 @@ int refuseDamaged(const QString &path)
     return checkup.health == db::Health::Damaged ? unsound(path, checkup) : int(Done);
 }
 
-// Opens the database file for a command that writes: Done, or the status of
-// the refusal. The backup is copied on a thread of its own while the file is
-// checked; it is kept when the command changes rows. A damaged file is not
-// written to (the program refuses it at start too).
+// Opens the database file for a command that writes to it: Done, or the
+// status of the refusal.
 int openToWrite(db::Connection &c, const QString &path)
 {
     if (const int status = openDatabase(c, path))
         return status;
+    // The backup is copied on a thread of its own while the file is checked;
+    // it is kept when the command changes rows.
     c.keepBackups([](const QString &folder, const QString &reason) {
         err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
     });
+    // A damaged file is not written to (the program refuses it at start too).
     return refuseDamaged(path);
+}
+
+// "03/2008"
+QString monthOfYear(int month, int year)
+{
+    return fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
 }
 
 QString employees(int n)
@@ -194,7 +211,7 @@ int compute(const QStringList &args)
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openToWrite(c, args[0]))
         return status;
-    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
+    const QString period = monthOfYear(*month, *year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
     if (const auto &f = r.failure) {
         if (f->employee.isEmpty())
@@ -224,7 +241,7 @@ int carry(const QStringList &args)
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openToWrite(c, args[0]))
         return status;
-    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
+    const QString period = monthOfYear(*month, *year);
     try {
         const payroll::CarryPlan plan = payroll::planCarry(c, *month, *year);
         const payroll::CarryResult r = payroll::carryMonth(c, plan, *month, *year);
@@ -236,6 +253,43 @@ int carry(const QStringList &args)
         out() << Qt::endl;
     } catch (const db::Error &e) {
         err() << "varneth-cli: " << period << " was not made, nothing was written: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
+    return Done;
+}
+
+// import DATABASE FILE MONTH YEAR
+int importItems(const QStringList &args)
+{
+    const std::optional<int> month = parseMonth(args[2]);
+    if (!month)
+        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[2]));
+    const std::optional<int> year = parseYear(args[3]);
+    if (!year)
+        return refuse(yearRefused(args[3]));
+    QFile file(args[1]);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("cannot read %1: %2").arg(args[1], file.errorString()));
+    const payroll::ImportFile parsed = payroll::parseImportFile(file.readAll());
+    if (!parsed.error.isEmpty())
+        return refuse(QStringLiteral("cannot import %1: %2").arg(args[1], parsed.error));
+
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (const int status = openToWrite(c, args[0]))
+        return status;
+    const QString period = monthOfYear(*month, *year);
+    try {
+        const payroll::ImportResult r = payroll::importMonth(c, parsed.lines, *month, *year);
+        if (!r.ok()) {
+            err() << "varneth-cli: " << args[1] << " was not imported, nothing was written; refused:" << Qt::endl;
+            for (const payroll::ImportRefusal &refusal : r.refused)
+                err() << payroll::refusalLine(refusal) << Qt::endl;
+            return DatabaseFailed;
+        }
+        out() << "imported " << r.items << (r.items == 1 ? " item" : " items") << " for " << employees(r.employees)
+              << " into " << period << Qt::endl;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: " << args[1] << " was not imported, nothing was written: " << e.description << Qt::endl;
         return DatabaseFailed;
     }
     return Done;
@@ -347,6 +401,7 @@ struct Command {
 const Command kCommands[] = {
     {"compute", "DATABASE MONTH YEAR", 3, 1, compute},
     {"carry", "DATABASE MONTH YEAR", 3, 1, carry},
+    {"import", "DATABASE FILE MONTH YEAR", 4, 2, importItems},
     {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, 1, totals},
     {"check", "DATABASE", 1, 1, check},
     {"restore", "BACKUP DATABASE", 2, 2, restore},
