@@ -17,8 +17,6 @@
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,10 +394,6 @@ bool DetailReport::addSlips(PrintedPages &pages, const QString &month, const QSt
         m_number->setText(numbers[done]);
         clear();
         loadMonth();
-        // The table takes the lines just added or taken away before the page
-        // is drawn: the table's layout first, then the window's.
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (!pages.addPage(this))
             return false;
         ++done;

@@ -72,6 +72,8 @@ void checkAprilSlips(const QString &path, Lang lang)
         for (const QString &s : shown[i])
             QVERIFY2(text[i].contains(s), qPrintable(QStringLiteral("page %1 lacks %2:\n%3").arg(i + 1).arg(s, text[i])));
     QVERIFY(!text.join(QString()).contains(QLatin1String("Only March")));
+    // Nothing of a page stays on the next: employee 3 has no items.
+    QVERIFY(!text[1].contains(QLatin1String("200.5")));
     // The last of the long month's fifteen items, in the language.
     const bool en = lang == Lang::English;
     QCOMPARE(text[2].contains(QLatin1String("Shift allowance")), en);
