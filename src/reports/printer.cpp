@@ -99,8 +99,9 @@ void paint(QPainter &p, QPagedPaintDevice &pr, QWidget *window)
             const QPixmap pixmap = label->pixmap();
             if (pixmap.isNull() || !label->isVisibleTo(window))
                 continue;
+            const Qt::LayoutDirection direction = label->layoutDirection();
             const QRect contents = label->contentsRect().translated(label->mapTo(window, QPoint()));
-            pictures.push_back({QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+            pictures.push_back({QStyle::alignedRect(direction, QStyle::visualAlignment(direction, label->alignment()),
                                                     pixmap.deviceIndependentSize().toSize(), contents),
                                 pixmap});
             label->installEventFilter(&leftOut);
