@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -48,20 +47,11 @@ std::pair<double, double> fromWindow(reports::DetailReport &w, const QString &pa
     QFile::remove(path);
     ui::MessageBox::clearShown();
     reports::answerSaveFile(path);
-    QElapsedTimer whole, since;
-    qint64 longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
-    tick.start(0);
-    whole.start();
-    since.start();
-    w.saveSlips();
-    const double secs = whole.nsecsElapsed() / 1e9;
-    longest = std::max(longest, since.elapsed());
+    const auto timed = withPauses([&w] { w.saveSlips(); });
     reports::answerSaveFileWithDialog();
     if (!ui::MessageBox::last().contains(path) || !QFile::exists(path))
         die(QStringLiteral("the slips were not saved: %1").arg(ui::MessageBox::shown().join(QLatin1Char('|'))));
-    return {secs, longest / 1e3};
+    return timed;
 }
 
 double fromCommand(const QString &database, const QString &path)

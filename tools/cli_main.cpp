@@ -136,6 +136,21 @@ QString yearRefused(const QString &text)
     return QStringLiteral("the year must be %1 to %2, not \"%3\"").arg(calendar::kFirstYear).arg(calendar::lastYear()).arg(text);
 }
 
+// The MONTH (1 to 12) and YEAR arguments after the database: Done with both
+// read, or the status of the refusal, said.
+int readPeriod(const QStringList &args, int &month, int &year)
+{
+    const std::optional<int> m = parseMonth(args[1]);
+    if (!m)
+        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[1]));
+    const std::optional<int> y = parseYear(args[2]);
+    if (!y)
+        return refuse(yearRefused(args[2]));
+    month = *m;
+    year = *y;
+    return Done;
+}
+
 // Opens the database file: Done, or the status of the refusal. A missing or
 // non-database file is a bad argument; a good file that is busy or cannot be
 // written is a failing database, a state that may pass.
@@ -182,12 +197,9 @@ QString employees(int n)
 // compute DATABASE MONTH YEAR
 int compute(const QStringList &args)
 {
-    const std::optional<int> month = parseMonth(args[1]);
-    if (!month)
-        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[1]));
-    const std::optional<int> year = parseYear(args[2]);
-    if (!year)
-        return refuse(yearRefused(args[2]));
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year))
+        return status;
 
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openDatabase(c, args[0]))
@@ -200,8 +212,8 @@ int compute(const QStringList &args)
     // A damaged file is not written to (the program refuses it at start too).
     if (const int status = refuseDamaged(args[0]))
         return status;
-    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
-    const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
+    const QString period = fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
+    const tax::BatchResult r = tax::calculate_dist_total_tax(c, month, year);
     if (const auto &f = r.failure) {
         if (f->employee.isEmpty())
             err() << "varneth-cli: the run for " << period << " failed and wrote nothing: " << f->error.description
@@ -293,12 +305,9 @@ int totals(const QStringList &args)
 // offscreen platform: one drawing of the page for the window and the command.
 int slips(const QStringList &args)
 {
-    const std::optional<int> month = parseMonth(args[1]);
-    if (!month)
-        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[1]));
-    const std::optional<int> year = parseYear(args[2]);
-    if (!year)
-        return refuse(yearRefused(args[2]));
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year))
+        return status;
     const QString &output = args[3];
     i18n::Lang lang = i18n::Lang::Arabic;
     if (args.size() > 4) {
@@ -318,7 +327,7 @@ int slips(const QStringList &args)
     // A damaged file would give slips with employees or items missing.
     if (const int status = refuseDamaged(args[0]))
         return status;
-    const QString mm = fmt::twoDigits(*month), yyyy = fmt::fourDigits(*year);
+    const QString mm = fmt::twoDigits(month), yyyy = fmt::fourDigits(year);
     const QString period = mm + QLatin1Char('/') + yyyy;
     try {
         const QStringList numbers = reports::DetailReport::slipNumbers(mm, yyyy);

@@ -45,6 +45,17 @@ void addStaff(db::Connection &c)
     month("00007", "03", 900, 900, 100, 1);
 }
 
+// The detail report window of the language on a file holding addStaff's
+// rows, the month and year typed.
+struct SlipsWindow : ReportWindow {
+    SlipsWindow(Lang lang, const QString &month) : ReportWindow(lang, "lbl_detail_report")
+    {
+        addStaff(db());
+        type(QStringLiteral("txt_month_from"), month);
+        type(QStringLiteral("txt_year_from"), QStringLiteral("2008"));
+    }
+};
+
 // The text of each page of a PDF file.
 QStringList pages(const QString &path)
 {
@@ -126,11 +137,8 @@ void TstSlips::init()
 void TstSlips::fromTheWindow()
 {
     QFETCH(Lang, lang);
-    ReportWindow w(lang, "lbl_detail_report");
+    SlipsWindow w(lang, QStringLiteral("4"));
     QVERIFY(w.ok);
-    addStaff(w.db());
-    w.type(QStringLiteral("txt_month_from"), QStringLiteral("4"));
-    w.type(QStringLiteral("txt_year_from"), QStringLiteral("2008"));
     w.type(QStringLiteral("txt_emp_num"), QStringLiteral("3"));
     w.leave();
     QCOMPARE(w.text(QStringLiteral("txt_emp_name")), QStringLiteral("Sara Mahmoud"));
@@ -161,11 +169,8 @@ void TstSlips::fromTheWindow()
 void TstSlips::monthWithoutRecords()
 {
     QFETCH(Lang, lang);
-    ReportWindow w(lang, "lbl_detail_report");
+    SlipsWindow w(lang, QStringLiteral("5"));
     QVERIFY(w.ok);
-    addStaff(w.db());
-    w.type(QStringLiteral("txt_month_from"), QStringLiteral("5"));
-    w.type(QStringLiteral("txt_year_from"), QStringLiteral("2008"));
     const QString path = w.pdfPath(QStringLiteral("slips.pdf"));
     reports::answerSaveFile(path);
     w.click(QStringLiteral("cmd_save_slips"));
