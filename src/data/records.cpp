@@ -128,6 +128,12 @@ void deleteMonth(Connection &c, const MonthKey &k)
     c.execute(QStringLiteral("DELETE FROM Insurance WHERE ") + kKey, k.values());
 }
 
+Rowset monthEmployees(Connection &c, const QString &month, const QString &year)
+{
+    return c.query(QStringLiteral("SELECT DISTINCT emp_num FROM emp_sal WHERE month = ? AND year = ? ORDER BY emp_num"),
+                   {month, year});
+}
+
 Rowset monthsToCarry(Connection &c, int month, int year)
 {
     const QString previous = fmt::twoDigits(month - 1), current = fmt::twoDigits(month), y = fmt::fourDigits(year);

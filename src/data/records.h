@@ -56,6 +56,9 @@ void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seve
 void updateMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven);
 // The monthly record and the insurance record of the month.
 void deleteMonth(Connection &c, const MonthKey &k);
+// The numbers of the employees with a monthly record of the month (two
+// digits) of the year, in number order: emp_num.
+Rowset monthEmployees(Connection &c, const QString &month, const QString &year);
 
 // The employees with a monthly record in the month before `month` (2 to 12)
 // of the year, in number order, with what a carry into the month decides on:
