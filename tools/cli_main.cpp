@@ -146,16 +146,17 @@ QString yearRefused(const QString &text)
     return QStringLiteral("the year must be %1 to %2, not \"%3\"").arg(calendar::kFirstYear).arg(calendar::lastYear()).arg(text);
 }
 
-// The MONTH (1 to 12) and YEAR arguments after the database: Done with both
-// read, or the status of the refusal, said.
-int readPeriod(const QStringList &args, int &month, int &year)
+// The MONTH (1 to 12) and YEAR arguments at `at` and after it (after the
+// database unless said): Done with both read, or the status of the refusal,
+// said.
+int readPeriod(const QStringList &args, int &month, int &year, int at = 1)
 {
-    const std::optional<int> m = parseMonth(args[1]);
+    const std::optional<int> m = parseMonth(args[at]);
     if (!m)
-        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[1]));
-    const std::optional<int> y = parseYear(args[2]);
+        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[at]));
+    const std::optional<int> y = parseYear(args[at + 1]);
     if (!y)
-        return refuse(yearRefused(args[2]));
+        return refuse(yearRefused(args[at + 1]));
     month = *m;
     year = *y;
     return Done;
@@ -254,21 +255,19 @@ int compute(const QStringList &args)
 // carry DATABASE MONTH YEAR
 int carry(const QStringList &args)
 {
-    const std::optional<int> month = parseMonth(args[1]);
-    if (!month || *month == 1)
-        return refuse(QStringLiteral("the month must be 2 to 12 (January has no earlier month in the year), not \"%1\"")
-                          .arg(args[1]));
-    const std::optional<int> year = parseYear(args[2]);
-    if (!year)
-        return refuse(yearRefused(args[2]));
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year))
+        return status;
+    if (month == 1)
+        return refuse(QStringLiteral("January has no earlier month in the year to carry from"));
 
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openToWrite(c, args[0]))
         return status;
-    const QString period = monthOfYear(*month, *year);
+    const QString period = monthOfYear(month, year);
     try {
-        const payroll::CarryPlan plan = payroll::planCarry(c, *month, *year);
-        const payroll::CarryResult r = payroll::carryMonth(c, plan, *month, *year);
+        const payroll::CarryPlan plan = payroll::planCarry(c, month, year);
+        const payroll::CarryResult r = payroll::carryMonth(c, plan, month, year);
         out() << "made " << period << " for " << employees(r.created) << " from the month before; skipped "
               << plan.left << " who left and " << plan.entered << " already entered";
         if (r.itemsLeftOut)
@@ -285,12 +284,9 @@ int carry(const QStringList &args)
 // import DATABASE FILE MONTH YEAR
 int importItems(const QStringList &args)
 {
-    const std::optional<int> month = parseMonth(args[2]);
-    if (!month)
-        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[2]));
-    const std::optional<int> year = parseYear(args[3]);
-    if (!year)
-        return refuse(yearRefused(args[3]));
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year, 2))
+        return status;
     QFile file(args[1]);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("cannot read %1: %2").arg(args[1], file.errorString()));
@@ -301,9 +297,9 @@ int importItems(const QStringList &args)
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openToWrite(c, args[0]))
         return status;
-    const QString period = monthOfYear(*month, *year);
+    const QString period = monthOfYear(month, year);
     try {
-        const payroll::ImportResult r = payroll::importMonth(c, parsed.lines, *month, *year);
+        const payroll::ImportResult r = payroll::importMonth(c, parsed.lines, month, year);
         if (!r.ok()) {
             err() << "varneth-cli: " << args[1] << " was not imported, nothing was written; refused:" << Qt::endl;
             for (const payroll::ImportRefusal &refusal : r.refused)

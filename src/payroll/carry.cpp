@@ -42,13 +42,11 @@ CarryResult carryMonth(db::Connection &c, const CarryPlan &plan, int month, int 
             const QString amount = QLatin1String(isRevenue ? "erad_amt" : "este_amt");
             QList<std::pair<QString, QString>> items;
             for (db::Rowset r = db::itemsWithNames(c, kind, true, previous); !r.atEnd(); r.next())
-                items.append({r.text(code), r.field(amount).isNull() ? QString() : fmt::plainDecimal(r.number(amount))});
+                items.append({r.text(code), boxText(r, amount)});
             for (const auto &[itemCode, itemAmount] : items) {
                 in.type = itemCode;
                 in.amount = itemAmount;
-                const items::AddResult added = isRevenue ? items::addRevenue(c, items::Level::Employer, i18n::Lang::English, in)
-                                                         : items::addDeduction(c, in);
-                if (!added.ok())
+                if (!addEmployerItem(c, kind, in).ok())
                     ++result.itemsLeftOut;
             }
         }

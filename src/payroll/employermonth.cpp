@@ -18,13 +18,18 @@ double itemsTotal(db::Connection &c, db::TypeKind kind, const db::MonthKey &key)
     return total;
 }
 
-// A stored amount as the text a panel's box would hold.
+} // namespace
+
 QString boxText(const db::Rowset &r, const QString &column)
 {
     return r.field(column).isNull() ? QString() : fmt::plainDecimal(r.number(column));
 }
 
-} // namespace
+items::AddResult addEmployerItem(db::Connection &c, db::TypeKind kind, const items::ItemInput &in)
+{
+    return kind == db::TypeKind::Revenue ? items::addRevenue(c, items::Level::Employer, i18n::Lang::English, in)
+                                         : items::addDeduction(c, in);
+}
 
 items::ItemInput employerItemInput(db::Connection &c, const db::MonthKey &key)
 {

@@ -18,6 +18,13 @@ namespace payroll {
 // sector; type and amount empty.
 items::ItemInput employerItemInput(db::Connection &c, const db::MonthKey &key);
 
+// A stored amount as the text a panel's box would hold; empty when null.
+QString boxText(const db::Rowset &r, const QString &column);
+
+// The add of an item of the kind as the employer panel makes it, through the
+// item rules (checks, insurance caps, the store).
+items::AddResult addEmployerItem(db::Connection &c, db::TypeKind kind, const items::ItemInput &in);
+
 // What the panel's boxes would hold besides the items' totals.
 struct MonthBoxes {
     QString currency = QStringLiteral("0"); // the currency item, code first

@@ -112,9 +112,7 @@ ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int 
                 items::ItemInput in = employerItemInput(c, key);
                 in.type = l.code;
                 in.amount = l.amount;
-                const items::AddResult added = kind == db::TypeKind::Revenue
-                                                   ? items::addRevenue(c, items::Level::Employer, i18n::Lang::English, in)
-                                                   : items::addDeduction(c, in);
+                const items::AddResult added = addEmployerItem(c, kind, in);
                 if (added.ok())
                     ++result.items;
                 else
