@@ -54,6 +54,8 @@ public:
 
     // ---- tax-calculation view (employerpanel_tax.cpp)
 
+    // The tax view's month and year are chosen; else says which is not.
+    bool taxMonthChosen();
     void calculateTaxClicked();
     // The month's batch run with its progress, then its outcome.
     void calculate_dist_total_tax();

@@ -28,17 +28,22 @@ void EmployerPanel::connectTax()
     connect(m_carry, &QPushButton::clicked, this, &EmployerPanel::carryClicked);
 }
 
+bool EmployerPanel::taxMonthChosen()
+{
+    return ui::passChecks(this, m_lang,
+                          {
+                              {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
+                              {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
+                          });
+}
+
 void EmployerPanel::calculateTaxClicked()
 {
     // The window stays painted while a run lasts; a second click meanwhile
     // starts nothing.
     if (m_taxRunning)
         return;
-    if (!ui::passChecks(this, m_lang,
-                        {
-                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
-                            {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
-                        }))
+    if (!taxMonthChosen())
         return;
     calculate_dist_total_tax();
 }
@@ -81,12 +86,8 @@ void EmployerPanel::carryClicked()
 {
     if (m_taxRunning)
         return;
-    if (!ui::passChecks(this, m_lang,
-                        {
-                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
-                            {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
-                            {m_f.month->currentText() == QLatin1String("1"), tx::kCarryJanuary, m_f.month},
-                        }))
+    if (!taxMonthChosen()
+        || !ui::passChecks(this, m_lang, {{m_f.month->currentText() == QLatin1String("1"), tx::kCarryJanuary, m_f.month}}))
         return;
     const int month = m_f.month->currentText().toInt(), year = m_f.year->currentText().toInt();
     const QString period = fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
@@ -130,11 +131,7 @@ void EmployerPanel::carryClicked()
 
 void EmployerPanel::printClicked()
 {
-    if (!ui::passChecks(this, m_lang,
-                        {
-                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
-                            {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
-                        }))
+    if (!taxMonthChosen())
         return;
     Q_EMIT totalsReportRequested(m_f.month->currentText().toInt(), m_f.year->currentText().toInt());
 }

@@ -166,6 +166,13 @@ public:
         return row;
     }
     int count(const QString &sql) const { return db().query(sql).field(0).toInt(); }
+    // The tax-calculation view, through the main menu's employer level.
+    void openTaxView() const
+    {
+        click(window->findChild<QWidget *>(QStringLiteral("lbl_dist_data")));
+        click(window->findChild<QWidget *>(QStringLiteral("lbl_dist_data")));
+        click(window->findChild<QWidget *>(QStringLiteral("lbl_calc_tax")));
+    }
 
     std::unique_ptr<app::MainWindow> window;
     employer::EmployerPanel *panel = nullptr;

@@ -15,13 +15,6 @@ namespace tx = i18n::employer;
 
 namespace {
 
-void openTaxView(EmployerWindow &w)
-{
-    w.click(w.window->findChild<QWidget *>("lbl_dist_data"));
-    w.click(w.window->findChild<QWidget *>("lbl_dist_data"));
-    w.click(w.window->findChild<QWidget *>("lbl_calc_tax"));
-}
-
 // February (and March when `march`) of employee 1, entered as a clerk does:
 // basic pay 900, incentives 500, insurance on basic pay (capped to 14 % of
 // 700) and on variable pay (capped to 11 % of 500), 300 paid to private funds.
@@ -58,7 +51,7 @@ void enterByHand(EmployerWindow &w, bool march)
 // The carry command on the tax view, for March 2008; `answer` to its question.
 void carryMarch(EmployerWindow &w, ui::MessageBox::Answer answer = ui::MessageBox::Yes)
 {
-    openTaxView(w);
+    w.openTaxView();
     w.choose("cmb_dist_month", "3");
     w.choose("cmb_dist_year", "2008");
     ui::MessageBox::clearShown();
