@@ -5,6 +5,8 @@
 //   bench_batch [N ...]                       (default: 20000 100000)
 //   bench_batch --whole N                     the whole processes alone
 //   bench_batch --generate N MONTHS FILE      writes a generated employer
+//   bench_batch --year 2024 ...               the same on a year of 2024, its
+//                                             months under the annual method
 //
 // For each N, a year of N employees on two copies of one file, one for the
 // batch and one for the loop. The twelve months run one after another; within
@@ -53,7 +55,10 @@ extern char **environ;
 
 namespace {
 
-const int kYear = 2008;
+// The year of the generated employer: 2008 (the 2005 rules) unless --year
+// sets another (2024: January and February under 175/2023, the rest under
+// 7/2024).
+int kYear = 2008;
 
 [[noreturn]] void die(const std::string &what)
 {
@@ -470,9 +475,9 @@ void wholeProcess(int n, const QString &folder)
 
 int usage()
 {
-    std::printf("usage: bench_batch [N ...]   (1 <= N <= 100000; default 20000 100000)\n"
-                "       bench_batch --whole N\n"
-                "       bench_batch --generate N MONTHS FILE\n");
+    std::printf("usage: bench_batch [--year 2008|2024] [N ...]   (1 <= N <= 100000; default 20000 100000)\n"
+                "       bench_batch [--year 2008|2024] --whole N\n"
+                "       bench_batch [--year 2008|2024] --generate N MONTHS FILE\n");
     return 2;
 }
 
@@ -489,7 +494,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() >= 2 && args[0] == QLatin1String("--year")) {
+        if (!parse(args[1], 2024, 2024, kYear) && !parse(args[1], 2008, 2008, kYear))
+            return usage();
+        args = args.mid(2);
+    }
     if (!args.isEmpty() && args[0] == QLatin1String("--whole")) {
         int n = 0;
         if (args.size() != 2 || !parse(args[1], 1, 100000, n))

@@ -124,22 +124,6 @@ double csv(const QString &path, qint64 &bytes)
     return secs;
 }
 
-// Runs `work` and returns its seconds and the longest the event loop went
-// unserved meanwhile, in seconds.
-std::pair<double, double> withPauses(const std::function<void()> &work)
-{
-    QElapsedTimer whole, since;
-    qint64 longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
-    tick.start(0);
-    whole.start();
-    since.start();
-    work();
-    longest = std::max(longest, since.elapsed());
-    return {whole.nsecsElapsed() / 1e9, longest / 1e3};
-}
-
 // A save by the window's command into `path`, the range started first.
 std::pair<double, double> save(reports::TotalsReport &w, int toMonth, void (reports::TotalsReport::*command)(),
                                const QString &path)

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -101,6 +102,20 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t k = v.size() / 2;
     return v.size() % 2 ? v[k] : (v[k - 1] + v[k]) / 2;
+}
+
+std::pair<double, double> withPauses(const std::function<void()> &work)
+{
+    QElapsedTimer whole, since;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+    tick.start(0);
+    whole.start();
+    since.start();
+    work();
+    longest = std::max(longest, since.elapsed());
+    return {whole.nsecsElapsed() / 1e9, longest / 1e3};
 }
 
 } // namespace bench

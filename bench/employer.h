@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTextStream>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -33,5 +35,9 @@ struct Arguments {
 Arguments employerArguments(const char *usage, int count);
 
 double median(std::vector<double> v);
+
+// Runs `work` and returns its seconds and the longest the event loop went
+// unserved meanwhile, in seconds.
+std::pair<double, double> withPauses(const std::function<void()> &work);
 
 } // namespace bench

@@ -2,6 +2,8 @@
 
 #include "data/amounts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +74,60 @@ Figures computeMonth(double revenue, double deductions, double paid, double prof
     return f;
 }
 
+// The annual method of the laws 175/2023 (from November 2023) and 7/2024 (from
+// March 2024), written out on their own: the month made annual less the
+// personal exemption, rounded down to 10 pounds; the bands, or the tier the
+// amount is above; a twelfth of the year's tax in cents.
+struct AnnualLaw {
+    double exemption;
+    double bands[7][2]; // upper bound (0: none), rate
+    double tiers[5][3]; // above, first part, its rate
+};
+
+const AnnualLaw kLaw2023Nov = {15000,
+                               {{30000, 0}, {45000, 0.1}, {60000, 0.15}, {200000, 0.2}, {400000, 0.225},
+                                {1200000, 0.25}, {0, 0.275}},
+                               {{600000, 45000, 0.1}, {700000, 60000, 0.15}, {800000, 200000, 0.2},
+                                {900000, 400000, 0.225}, {1200000, 1200000, 0.25}}};
+const AnnualLaw kLaw2024 = {20000,
+                            {{40000, 0}, {55000, 0.1}, {70000, 0.15}, {200000, 0.2}, {400000, 0.225},
+                             {1200000, 0.25}, {0, 0.275}},
+                            {{600000, 55000, 0.1}, {700000, 70000, 0.15}, {800000, 200000, 0.2},
+                             {900000, 400000, 0.225}, {1200000, 1200000, 0.25}}};
+
+// The law of a month from November 2023; nullptr before it (the 2005 rules
+// until June 2013; the months between are not measured here).
+const AnnualLaw *annualLaw(int month, int year)
+{
+    const int at = year * 12 + month;
+    if (at >= 2024 * 12 + 3)
+        return &kLaw2024;
+    if (at >= 2023 * 12 + 11)
+        return &kLaw2023Nov;
+    return nullptr;
+}
+
+double annualMonthTax(const AnnualLaw &law, double amount)
+{
+    const double annual = double(cents(amount) * 12) / 100 - law.exemption;
+    const double t = annual <= 0 ? 0 : std::floor(annual / 10 + 1e-9) * 10;
+    double from = 0, tax = 0;
+    for (const auto &tier : law.tiers)
+        if (t > tier[0]) {
+            from = tier[1];
+            tax = std::min(t, tier[1]) * tier[2];
+        }
+    double lower = 0;
+    for (const auto &band : law.bands) {
+        const double upper = band[0] > 0 ? band[0] : 1e300;
+        const double start = std::max(lower, from);
+        if (t > start && upper > start)
+            tax += (std::min(t, upper) - start) * band[1];
+        lower = upper;
+    }
+    return std::round(tax / 12 * 100) / 100;
+}
+
 // A numeric field: null is 0.
 double number(sqlite3_stmt *s, int column)
 {
@@ -99,6 +155,12 @@ long referenceMonth(sqlite3 *db, int month, int year, std::string &error)
     std::snprintf(mm, sizeof mm, "%02d", month);
     std::snprintf(pm, sizeof pm, "%02d", month - 1);
     std::snprintf(yy, sizeof yy, "%04d", year);
+
+    const AnnualLaw *const law = annualLaw(month, year);
+    if (!law && year * 12 + month >= 2013 * 12 + 6) {
+        error = "the reference loop knows the 2005 rules and the laws from November 2023 only";
+        return -1;
+    }
 
     sqlite3_stmt *st[Count] = {};
     long computed = 0;
@@ -135,6 +197,22 @@ long referenceMonth(sqlite3 *db, int month, int year, std::string &error)
             key(s, e, en, mm, yy);
             const fmt::FixedText tax = fmt::fixedText(0.1 * revenue, 2, 2);
             amount(s, 4, tax);
+            write(s);
+            computed += ok;
+            continue;
+        }
+
+        if (law) { // nothing carried in or out, no bracket room
+            const double netRevenue = revenue - (number(sel, 2) - 333.33);
+            const double fifteen = cents(number(sel, 3)) == 0 ? 0.0 : 0.15 * netRevenue;
+            const double ceiling = cents(fifteen) > 25000 ? fifteen : 250;
+            const double allowance = cents(ceiling) > cents(number(sel, 3)) ? number(sel, 3) : ceiling;
+            s = st[UpdateMonth];
+            key(s, e, en, mm, yy);
+            const fmt::FixedText exemptText = fmt::fixedText(0, 2, 2),
+                                 taxText = fmt::fixedText(annualMonthTax(*law, netRevenue - allowance - number(sel, 4)), 2, 2);
+            amount(s, 4, exemptText);
+            amount(s, 5, taxText);
             write(s);
             computed += ok;
             continue;

@@ -5,10 +5,29 @@
 //       year after the current one), under the tax law in force that month;
 //       a run that changes rows keeps a compressed backup of the file as it
 //       was before them in the backups folder beside it
+//   varneth-cli carry DATABASE MONTH YEAR
+//       makes the month (2 to 12) for every employee with a record of the
+//       month before who has not left and has no record of the month yet:
+//       the items again (through the item rules), the monthly and insurance
+//       records, tax and exempt empty; one transaction
+//   varneth-cli import DATABASE FILE MONTH YEAR
+//       the month's items of the employer from a spreadsheet's CSV file
+//       (header employee,kind,code,amount), through the item rules, then the
+//       monthly and insurance records of every employee of the file; one
+//       transaction: a refused line refuses the file (1), nothing written,
+//       the refused lines on stderr a line each; a file that is no such
+//       file (no header, a wrong column count, not text) is a bad argument
 //   varneth-cli totals DATABASE FROM_MONTH TO_MONTH YEAR
 //       the totals report of the months of the year as CSV on standard output,
 //       in English, the employee number beside the serial; a damaged file is
 //       refused (1)
+//   varneth-cli slips DATABASE MONTH YEAR OUT.pdf [--lang ar|en]
+//       the slips of the month: the detail report's page of every employee
+//       with a monthly record of the month, in number order, in one landscape
+//       PDF file, in Arabic unless --lang en; the file is written whole or
+//       not at all (a file of the name stays as it was). No employee on
+//       record, a damaged file or an output that cannot be written: 1, no
+//       file written
 //   varneth-cli check DATABASE
 //       the engine's full integrity check of the file (a compressed backup is
 //       checked expanded): 0 sound, 1 damaged or
@@ -25,23 +44,32 @@
 //
 // Exit status: 0 done; 1 the database is busy, cannot be written or failed
 // during the run (the engine's first message on stderr), the file is damaged,
-// the restore was refused, or the report could not be written to standard
-// output (closed, or on a full disk); 2 bad arguments, or a file that is missing, is not a
-// regular file or is not a varneth database. Every message is one line.
+// the restore was refused, the import refused a line, the report could not
+// be written to standard output (closed, or on a full disk), or the slips
+// could not be written or had no employee; 2 bad arguments, or a file that is
+// missing, is not a regular file, is not a varneth database or is no import
+// file. Every message is one line (a refused import says each refused line on
+// a line of its own).
 
+#include "data/calendar.h"
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/safekeeping.h"
+#include "payroll/carry.h"
+#include "payroll/import.h"
+#include "reports/detailreport.h"
+#include "reports/printer.h"
 #include "reports/totalscsv.h"
 #include "tax/batch.h"
-#include "data/calendar.h"
 #include "tax/laws.h"
+#include "ui/font.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <memory>
 #include <optional>
 
 #include <cerrno>
@@ -118,6 +146,22 @@ QString yearRefused(const QString &text)
     return QStringLiteral("the year must be %1 to %2, not \"%3\"").arg(calendar::kFirstYear).arg(calendar::lastYear()).arg(text);
 }
 
+// The MONTH (1 to 12) and YEAR arguments at `at` and after it (after the
+// database unless said): Done with both read, or the status of the refusal,
+// said.
+int readPeriod(const QStringList &args, int &month, int &year, int at = 1)
+{
+    const std::optional<int> m = parseMonth(args[at]);
+    if (!m)
+        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[at]));
+    const std::optional<int> y = parseYear(args[at + 1]);
+    if (!y)
+        return refuse(yearRefused(args[at + 1]));
+    month = *m;
+    year = *y;
+    return Done;
+}
+
 // Opens the database file: Done, or the status of the refusal. A missing or
 // non-database file is a bad argument; a good file that is busy or cannot be
 // written is a failing database, a state that may pass.
@@ -156,6 +200,27 @@ int refuseDamaged(const QString &path)
     return checkup.health == db::Health::Damaged ? unsound(path, checkup) : int(Done);
 }
 
+// Opens the database file for a command that writes to it: Done, or the
+// status of the refusal.
+int openToWrite(db::Connection &c, const QString &path)
+{
+    if (const int status = openDatabase(c, path))
+        return status;
+    // The backup is copied on a thread of its own while the file is checked;
+    // it is kept when the command changes rows.
+    c.keepBackups([](const QString &folder, const QString &reason) {
+        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
+    });
+    // A damaged file is not written to (the program refuses it at start too).
+    return refuseDamaged(path);
+}
+
+// "03/2008"
+QString monthOfYear(int month, int year)
+{
+    return fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
+}
+
 QString employees(int n)
 {
     return QString::number(n) + (n == 1 ? QStringLiteral(" employee") : QStringLiteral(" employees"));
@@ -164,26 +229,15 @@ QString employees(int n)
 // compute DATABASE MONTH YEAR
 int compute(const QStringList &args)
 {
-    const std::optional<int> month = parseMonth(args[1]);
-    if (!month)
-        return refuse(QStringLiteral("the month must be 1 to 12, not \"%1\"").arg(args[1]));
-    const std::optional<int> year = parseYear(args[2]);
-    if (!year)
-        return refuse(yearRefused(args[2]));
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year))
+        return status;
 
     db::Connection c(QStringLiteral("varneth-cli"));
-    if (const int status = openDatabase(c, args[0]))
+    if (const int status = openToWrite(c, args[0]))
         return status;
-    // The backup is copied on a thread of its own while the file is checked;
-    // it is kept when the run changes rows.
-    c.keepBackups([](const QString &folder, const QString &reason) {
-        err() << "varneth-cli: no backup could be written to " << folder << ": " << reason << "; going on" << Qt::endl;
-    });
-    // A damaged file is not written to (the program refuses it at start too).
-    if (const int status = refuseDamaged(args[0]))
-        return status;
-    const QString period = fmt::twoDigits(*month) + QLatin1Char('/') + fmt::fourDigits(*year);
-    const tax::BatchResult r = tax::calculate_dist_total_tax(c, *month, *year);
+    const QString period = monthOfYear(month, year);
+    const tax::BatchResult r = tax::calculate_dist_total_tax(c, month, year);
     if (const auto &f = r.failure) {
         if (f->employee.isEmpty())
             err() << "varneth-cli: the run for " << period << " failed and wrote nothing: " << f->error.description
@@ -195,6 +249,69 @@ int compute(const QStringList &args)
         return DatabaseFailed;
     }
     out() << "computed " << employees(r.computed) << " for " << period << Qt::endl;
+    return Done;
+}
+
+// carry DATABASE MONTH YEAR
+int carry(const QStringList &args)
+{
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year))
+        return status;
+    if (month == 1)
+        return refuse(QStringLiteral("January has no earlier month in the year to carry from"));
+
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (const int status = openToWrite(c, args[0]))
+        return status;
+    const QString period = monthOfYear(month, year);
+    try {
+        const payroll::CarryPlan plan = payroll::planCarry(c, month, year);
+        const payroll::CarryResult r = payroll::carryMonth(c, plan, month, year);
+        out() << "made " << period << " for " << employees(r.created) << " from the month before; skipped "
+              << plan.left << " who left and " << plan.entered << " already entered";
+        if (r.itemsLeftOut)
+            out() << "; " << r.itemsLeftOut << (r.itemsLeftOut == 1 ? " item" : " items")
+                  << " left out by the item rules (an insurance ceiling reached)";
+        out() << Qt::endl;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: " << period << " was not made, nothing was written: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
+    return Done;
+}
+
+// import DATABASE FILE MONTH YEAR
+int importItems(const QStringList &args)
+{
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year, 2))
+        return status;
+    QFile file(args[1]);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("cannot read %1: %2").arg(args[1], file.errorString()));
+    const payroll::ImportFile parsed = payroll::parseImportFile(file.readAll());
+    if (!parsed.error.isEmpty())
+        return refuse(QStringLiteral("cannot import %1: %2").arg(args[1], parsed.error));
+
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (const int status = openToWrite(c, args[0]))
+        return status;
+    const QString period = monthOfYear(month, year);
+    try {
+        const payroll::ImportResult r = payroll::importMonth(c, parsed.lines, month, year);
+        if (!r.ok()) {
+            err() << "varneth-cli: " << args[1] << " was not imported, nothing was written; refused:" << Qt::endl;
+            for (const payroll::ImportRefusal &refusal : r.refused)
+                err() << payroll::refusalLine(refusal) << Qt::endl;
+            return DatabaseFailed;
+        }
+        out() << "imported " << r.items << (r.items == 1 ? " item" : " items") << " for " << employees(r.employees)
+              << " into " << period << Qt::endl;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: " << args[1] << " was not imported, nothing was written: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
     return Done;
 }
 
@@ -231,6 +348,60 @@ int totals(const QStringList &args)
         return DatabaseFailed;
     }
     return Done;
+}
+
+// slips DATABASE MONTH YEAR OUT.pdf [--lang ar|en]
+//
+// The pages are the detail report window's own, drawn by the window on the
+// offscreen platform: one drawing of the page for the window and the command.
+int slips(const QStringList &args)
+{
+    int month = 0, year = 0;
+    if (const int status = readPeriod(args, month, year))
+        return status;
+    const QString &output = args[3];
+    i18n::Lang lang = i18n::Lang::Arabic;
+    if (args.size() > 4) {
+        if (args.size() != 6 || args[4] != QLatin1String("--lang")
+            || (args[5] != QLatin1String("ar") && args[5] != QLatin1String("en")))
+            return refuse(QStringLiteral("the language is given as --lang ar or --lang en, not \"%1\"")
+                              .arg(args.mid(4).join(QLatin1Char(' '))));
+        if (args[5] == QLatin1String("en"))
+            lang = i18n::Lang::English;
+    }
+
+    // The window reads the program's connection.
+    db::Connection &c = db::Connection::app();
+    if (const int status = openDatabase(c, args[0], db::Connection::Use::ReadOnly))
+        return status;
+    const std::unique_ptr<db::Connection, void (*)(db::Connection *)> closed(&c, [](db::Connection *open) { open->close(); });
+    // A damaged file would give slips with employees or items missing.
+    if (const int status = refuseDamaged(args[0]))
+        return status;
+    const QString mm = fmt::twoDigits(month), yyyy = fmt::fourDigits(year);
+    const QString period = mm + QLatin1Char('/') + yyyy;
+    try {
+        const QStringList numbers = reports::DetailReport::slipNumbers(mm, yyyy);
+        if (numbers.isEmpty()) {
+            err() << "varneth-cli: no employee has a monthly record of " << period << "; " << output
+                  << " was not written" << Qt::endl;
+            return DatabaseFailed;
+        }
+        reports::DetailReport window(lang);
+        window.show();
+        reports::PdfDocument doc(output);
+        if (!window.addSlips(doc, mm, yyyy, numbers) || !doc.finish()) {
+            err() << "varneth-cli: " << output << " was not written: " << doc.reason() << Qt::endl;
+            return DatabaseFailed;
+        }
+        out() << "saved " << numbers.size() << (numbers.size() == 1 ? " slip" : " slips") << " of " << period
+              << " in " << output << Qt::endl;
+        return Done;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: the slips of " << period << " failed, " << output
+              << " was not written: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
 }
 
 // A sound file of the engine with the program's tables (a compressed backup
@@ -299,11 +470,15 @@ struct Command {
     qsizetype argumentCount;
     qsizetype fileCount; // the first arguments name files
     int (*run)(const QStringList &args);
+    qsizetype optionalCount = 0; // arguments that may follow
 };
 
 const Command kCommands[] = {
     {"compute", "DATABASE MONTH YEAR", 3, 1, compute},
+    {"carry", "DATABASE MONTH YEAR", 3, 1, carry},
+    {"import", "DATABASE FILE MONTH YEAR", 4, 2, importItems},
     {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, 1, totals},
+    {"slips", "DATABASE MONTH YEAR OUT.pdf [--lang ar|en]", 4, 1, slips, 2},
     {"check", "DATABASE", 1, 1, check},
     {"restore", "BACKUP DATABASE", 2, 2, restore},
     {"laws", "", 0, 0, laws},
@@ -322,14 +497,30 @@ QString usage()
 int main(int argc, char *argv[])
 {
     holdStandardStreams();
-    QCoreApplication app(argc, argv);
+    // The slips are drawn by a window, so that command runs the widgets: on
+    // the offscreen platform unless another is asked for, as it shows no
+    // window and needs no display.
+    const bool widgets = argc > 1 && qstrcmp(argv[1], "slips") == 0;
+    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The platform's notes on the session and on a window no one sees are
+    // no message of the command's: only Qt's errors come through.
+    if (widgets)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                err() << "varneth-cli: " << message << Qt::endl;
+        });
+    const std::unique_ptr<QCoreApplication> app =
+        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    if (widgets)
+        QApplication::setFont(ui::programFont());
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return refuse(usage());
     for (const Command &c : kCommands) {
         if (args[0] != QLatin1String(c.name))
             continue;
-        if (args.size() - 1 != c.argumentCount)
+        if (args.size() - 1 < c.argumentCount || args.size() - 1 > c.argumentCount + c.optionalCount)
             return refuse(usage());
         // A folder, a named pipe or a device is refused before anything
         // opens it (a pipe would keep the command waiting).

@@ -41,6 +41,11 @@ Rowset findEmployee(Connection &c, const QString &employee)
     return c.query(QStringLiteral("SELECT * FROM employees WHERE emp_num = ?"), {employee});
 }
 
+Rowset employeeList(Connection &c)
+{
+    return c.query(QStringLiteral("SELECT emp_num, emp_name, sector FROM employees ORDER BY emp_num"));
+}
+
 void insertEmployee(Connection &c, const QVariantList &nine)
 {
     c.execute(QStringLiteral("INSERT INTO employees VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"), nine);
@@ -121,6 +126,25 @@ void deleteMonth(Connection &c, const MonthKey &k)
 {
     c.execute(QStringLiteral("DELETE FROM emp_sal WHERE ") + kKey, k.values());
     c.execute(QStringLiteral("DELETE FROM Insurance WHERE ") + kKey, k.values());
+}
+
+Rowset monthEmployees(Connection &c, const QString &month, const QString &year)
+{
+    return c.query(QStringLiteral("SELECT DISTINCT emp_num FROM emp_sal WHERE month = ? AND year = ? ORDER BY emp_num"),
+                   {month, year});
+}
+
+Rowset monthsToCarry(Connection &c, int month, int year)
+{
+    const QString previous = fmt::twoDigits(month - 1), current = fmt::twoDigits(month), y = fmt::fourDigits(year);
+    return c.query(QStringLiteral("SELECT s.emp_num, "
+                                  "EXISTS (SELECT 1 FROM emp_sal AS n WHERE n.emp_num = s.emp_num AND n.month = ? "
+                                  "AND n.year = ?) AS entered, "
+                                  "(e.work_period IN ('1', '3') AND CAST(e.leave_month AS INTEGER) BETWEEN 1 AND ?) "
+                                  "AS left_before "
+                                  "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
+                                  "WHERE s.month = ? AND s.year = ? ORDER BY s.emp_num"),
+                   {current, y, month - 1, previous, y});
 }
 
 Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey &k)

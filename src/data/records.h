@@ -25,6 +25,8 @@ MonthKey monthKey(const QString &employee, const QString &month, const QString &
 // ---------------------------------------------------------------- employees
 
 Rowset findEmployee(Connection &c, const QString &employee);
+// Every employee's number, name and sector, by number.
+Rowset employeeList(Connection &c);
 // All nine columns, in their order.
 void insertEmployee(Connection &c, const QVariantList &nine);
 // Columns 2 to 9 of the employee's record.
@@ -54,6 +56,16 @@ void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seve
 void updateMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven);
 // The monthly record and the insurance record of the month.
 void deleteMonth(Connection &c, const MonthKey &k);
+// The numbers of the employees with a monthly record of the month (two
+// digits) of the year, in number order: emp_num.
+Rowset monthEmployees(Connection &c, const QString &month, const QString &year);
+
+// The employees with a monthly record in the month before `month` (2 to 12)
+// of the year, in number order, with what a carry into the month decides on:
+// `entered` is 1 when the month is on file already, `left_before` is 1 when
+// the work period is a pension or a resignation whose leave month is before
+// the month.
+Rowset monthsToCarry(Connection &c, int month, int year);
 
 // ---------------------------------------------------------------- items
 

@@ -4,6 +4,7 @@
 #include "data/catalogues.h"
 #include "data/connection.h"
 #include "data/formats.h"
+#include "find/finder.h"
 #include "i18n/employee_texts.h"
 #include "tax/laws.h"
 #include "ui/fields.h"
@@ -151,8 +152,13 @@ void EmployeePanel::buildMasterBand(QWidget *band)
     m_f.number = box(band, "txt_emp_num", false);
     m_f.number->setMaxLength(5);
     m_f.name = box(band, "txt_emp_name", false);
+    m_finder = new find::EmployeeFinder(m_f.number, l, i18n::sectorItemsEmployee().in(l));
+    auto *number = new QHBoxLayout;
+    number->setSpacing(2);
+    number->addWidget(m_f.number, 1);
+    number->addWidget(m_finder->button());
     g->addWidget(cap(band, QStringLiteral("cap_emp_num"), tx::kEmpNum, l), 1, 0);
-    g->addWidget(m_f.number, 1, 1);
+    g->addLayout(number, 1, 1);
     g->addWidget(cap(band, QStringLiteral("cap_emp_name"), tx::kEmpName, l), 1, 2);
     g->addWidget(m_f.name, 1, 3, 1, 5);
 
@@ -370,6 +376,7 @@ void EmployeePanel::registerFields(ui::FieldRules &rules)
         rules.setEnterReformats(m_carried);
     registerMasterRecord(rules);
     registerMonthCommands(rules);
+    m_finder->leaveBy(rules);
 }
 
 QList<QWidget *> EmployeePanel::fieldOrder() const
@@ -465,8 +472,9 @@ void EmployeePanel::showLawFigures()
     const tax::LawVersion &law = m_flow.law();
     const bool fromLater = m_shownLaw && m_shownLaw->method != tax::Method::Monthly2005;
     m_shownLaw = &law;
+    // "333.33" under the 2005 rules.
+    m_fixedExemption->setText(fmt::amount0(tax::monthlyPersonalExemption(law)));
     if (law.method == tax::Method::Monthly2005) {
-        m_fixedExemption->setText(QString::fromLatin1(tx::kFixedMonthlyExemption));
         // Back from a later version's month: the work period's exemption
         // again (within the 2005 rules the field keeps what it shows).
         if (fromLater)
@@ -475,8 +483,7 @@ void EmployeePanel::showLawFigures()
         showOnly(m_generalExemption, arabic());
         return;
     }
-    m_fixedExemption->setText(fmt::amount0(tax::monthlyPersonalExemption(law)));
-    m_generalExemption->setText(fmt::amount0(tax::monthlyZeroBand(law)));
+    m_generalExemption->setText(tax::ordinaryFreeSection(law));
     showOnly(m_generalExemption, true);
 }
 

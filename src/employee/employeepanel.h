@@ -23,6 +23,10 @@ class FieldRules;
 class LabelButton;
 } // namespace ui
 
+namespace find {
+class EmployeeFinder;
+}
+
 namespace employee {
 
 class EmployeePanel : public ui::Panel, private payroll::MonthView {
@@ -133,6 +137,8 @@ private:
     // The fields the month flow shares with the employer level, and the flow.
     payroll::MonthFields m_f;
     payroll::MonthFlow m_flow;
+    // The find command beside the number.
+    find::EmployeeFinder *m_finder = nullptr;
 
     // Set once an employee's record is on the panel, so that a window
     // activation keeps the general exemption its work period gave.

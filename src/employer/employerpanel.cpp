@@ -4,6 +4,7 @@
 #include "data/catalogues.h"
 #include "data/connection.h"
 #include "data/formats.h"
+#include "find/finder.h"
 #include "i18n/employer_texts.h"
 #include "tax/laws.h"
 #include "ui/fields.h"
@@ -157,6 +158,7 @@ QFrame *EmployerPanel::buildEmployeeBand()
     m_f.number = ui::textBox(f, QStringLiteral("txt_emp_num_dist"));
     m_f.number->setMaxLength(5);
     m_f.number->setFixedWidth(kAmountWidth);
+    m_finder = new find::EmployeeFinder(m_f.number, m_lang, i18n::sectorItems().in(m_lang));
     m_f.name = ui::textBox(f, QStringLiteral("txt_emp_name_dist"));
     m_f.sector = ui::pickList(f, QStringLiteral("cmb_sector_type"), i18n::sectorItems().in(m_lang));
     m_f.jobKind = ui::pickList(f, QStringLiteral("cmb_job_type"), i18n::jobKindItems().in(m_lang));
@@ -174,7 +176,12 @@ QFrame *EmployerPanel::buildEmployeeBand()
     // Two columns of captioned fields; the commands close the last row.
     const auto lead = Qt::AlignLeft | Qt::AlignVCenter; // mirrored in the Arabic window
     g->addWidget(caption(f, "lbl_emp_num_dist", tx::kEmpNum), 0, 0);
-    g->addWidget(m_f.number, 0, 1, lead);
+    auto *number = new QHBoxLayout();
+    number->setSpacing(2);
+    number->addWidget(m_f.number);
+    number->addWidget(m_finder->button());
+    number->addStretch(1);
+    g->addLayout(number, 0, 1);
     g->addWidget(caption(f, "lbl_emp_name_dist", tx::kEmpName), 0, 2);
     g->addWidget(m_f.name, 0, 3);
 
@@ -329,7 +336,8 @@ QFrame *EmployerPanel::buildTaxFrame()
     h->setSpacing(24);
     m_calculateTax = ui::command(m_taxFrame, QStringLiteral("cmd_calculate_tax"), tx::kCalculateTax.in(m_lang));
     m_print = ui::command(m_taxFrame, tx::kPrintName.in(m_lang), tx::kPrint.in(m_lang));
-    for (QPushButton *b : {m_calculateTax, m_print}) {
+    m_carry = ui::command(m_taxFrame, QStringLiteral("cmd_carry_month"), tx::kCarryMonth.in(m_lang));
+    for (QPushButton *b : {m_carry, m_calculateTax, m_print}) {
         b->setMinimumSize(150, 34);
         h->addWidget(b);
     }
@@ -350,6 +358,7 @@ void EmployerPanel::registerFields(ui::FieldRules &rules)
         rules.add(w, FieldKind::Display);
     m_rules = &rules;
     registerEmployeeEntry(rules);
+    m_finder->leaveBy(rules);
 }
 
 QList<QWidget *> EmployerPanel::fieldOrder() const
@@ -360,7 +369,7 @@ QList<QWidget *> EmployerPanel::fieldOrder() const
             m_f.deduction.add,   m_f.paid,   m_f.profit,    m_f.currency,
             // then the delete commands, the grids and the remaining commands
             m_f.revenue.remove,     m_f.deduction.remove, m_f.revenue.grid,    m_f.deduction.grid,    m_f.update,
-            m_calculateTax,   m_print,
+            m_carry, m_calculateTax,   m_print,
             // and the read-only displays, which Enter leaves like any field
             m_f.revenue.total,      m_f.deduction.total, m_monthExempt};
 }
@@ -405,9 +414,8 @@ void EmployerPanel::showTaxView()
 
 void EmployerPanel::showLawFigures()
 {
-    const tax::LawVersion &law = m_flow.law();
-    m_monthExempt->setText(law.method == tax::Method::Monthly2005 ? QString::fromLatin1(tx::kFixedMonthlyExemption)
-                                                                  : fmt::amount0(tax::monthlyPersonalExemption(law)));
+    // "333.33" under the 2005 rules.
+    m_monthExempt->setText(fmt::amount0(tax::monthlyPersonalExemption(m_flow.law())));
 }
 
 QComboBox *EmployerPanel::monthList() const

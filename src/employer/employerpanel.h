@@ -19,6 +19,10 @@ class FieldRules;
 class LabelButton;
 } // namespace ui
 
+namespace find {
+class EmployeeFinder;
+}
+
 namespace employer {
 
 class EmployerPanel : public ui::Panel, private payroll::MonthView {
@@ -50,10 +54,15 @@ public:
 
     // ---- tax-calculation view (employerpanel_tax.cpp)
 
+    // The tax view's month and year are chosen; else says which is not.
+    bool taxMonthChosen();
     void calculateTaxClicked();
     // The month's batch run with its progress, then its outcome.
     void calculate_dist_total_tax();
     void printClicked();
+    // Makes the chosen month for the whole employer from the month before,
+    // after a question that names how many it makes and skips.
+    void carryClicked();
     bool taxRunning() const { return m_taxRunning; }
 
 Q_SIGNALS:
@@ -110,6 +119,8 @@ private:
 
     // Employee band.
     QLineEdit *m_monthExempt = nullptr;
+    // The find command beside the number.
+    find::EmployeeFinder *m_finder = nullptr;
 
     // Command row: New.
     ui::LabelButton *m_newDist = nullptr;
@@ -117,6 +128,7 @@ private:
     // Tax-calculation view.
     QFrame *m_taxFrame = nullptr;
     QPushButton *m_calculateTax = nullptr;
+    QPushButton *m_carry = nullptr; // cmd_carry_month
     QPushButton *m_print = nullptr;
 
     // What the tax-calculation view hides: the data-entry controls, their

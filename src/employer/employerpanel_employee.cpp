@@ -109,10 +109,7 @@ QVariantList EmployerPanel::ownMonthValues(QString (*)(const QLineEdit *)) const
     // The exempt and the tax belong to the batch run and are never written
     // here. The general exemption is the month's share of the zero band of
     // the law in force: "416.66" under the 2005 rules.
-    const tax::LawVersion &law = m_flow.law();
-    if (law.method == tax::Method::Monthly2005)
-        return {QString::fromLatin1(tx::kOrdinaryGeneralExemption)};
-    return {fmt::amount0(tax::monthlyZeroBand(law))};
+    return {tax::ordinaryFreeSection(m_flow.law())};
 }
 
 void EmployerPanel::monthSaved()

@@ -5,7 +5,9 @@
 #include "employer/employerpanel.h"
 
 #include "data/connection.h"
+#include "data/formats.h"
 #include "i18n/employer_texts.h"
+#include "payroll/carry.h"
 #include "tax/batch.h"
 #include "ui/checks.h"
 #include "ui/dialogs.h"
@@ -13,6 +15,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace employer {
 
@@ -22,6 +25,16 @@ void EmployerPanel::connectTax()
 {
     connect(m_calculateTax, &QPushButton::clicked, this, &EmployerPanel::calculateTaxClicked);
     connect(m_print, &QPushButton::clicked, this, &EmployerPanel::printClicked);
+    connect(m_carry, &QPushButton::clicked, this, &EmployerPanel::carryClicked);
+}
+
+bool EmployerPanel::taxMonthChosen()
+{
+    return ui::passChecks(this, m_lang,
+                          {
+                              {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
+                              {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
+                          });
 }
 
 void EmployerPanel::calculateTaxClicked()
@@ -30,11 +43,7 @@ void EmployerPanel::calculateTaxClicked()
     // starts nothing.
     if (m_taxRunning)
         return;
-    if (!ui::passChecks(this, m_lang,
-                        {
-                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
-                            {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
-                        }))
+    if (!taxMonthChosen())
         return;
     calculate_dist_total_tax();
 }
@@ -73,13 +82,56 @@ void EmployerPanel::calculate_dist_total_tax()
                                               + engine + QLatin1Char('\n') + tx::kTaxKept.in(m_lang));
 }
 
+void EmployerPanel::carryClicked()
+{
+    if (m_taxRunning)
+        return;
+    if (!taxMonthChosen()
+        || !ui::passChecks(this, m_lang, {{m_f.month->currentText() == QLatin1String("1"), tx::kCarryJanuary, m_f.month}}))
+        return;
+    const int month = m_f.month->currentText().toInt(), year = m_f.year->currentText().toInt();
+    const QString period = fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
+    db::Connection &c = db::Connection::app();
+    try {
+        const payroll::CarryPlan plan = payroll::planCarry(c, month, year);
+        const QString made = QString::number(plan.employees.size()), left = QString::number(plan.left),
+                      entered = QString::number(plan.entered);
+        if (plan.employees.isEmpty()) {
+            ui::MessageBox::information(this, tx::kCarryNothing.in(m_lang).arg(period, left, entered));
+            return;
+        }
+        if (!ui::MessageBox::confirm(this, tx::kCarryQuestion.in(m_lang).arg(period, made, left, entered)))
+            return;
+        // No tax run nor a second carry meanwhile.
+        m_taxRunning = true;
+        const auto over = qScopeGuard([this] { m_taxRunning = false; });
+        ui::Progress progress(this, QStringLiteral("dlg_carry_progress"), m_carry->text().trimmed(),
+                              tx::kCarryRunning.in(m_lang));
+        progress.start();
+        const auto step = [&progress](int done, int total) {
+            if (done == 0)
+                progress.setTotal(total);
+            else
+                progress.step(done);
+        };
+        const payroll::CarryResult result = [&] {
+            // The dialog goes also when the month could not be made.
+            const auto finish = qScopeGuard([&progress] { progress.finish(); });
+            return payroll::carryMonth(c, plan, month, year, step);
+        }();
+        QString done = tx::kCarryDone.in(m_lang).arg(period, QString::number(result.created));
+        if (result.itemsLeftOut)
+            done += tx::kCarryLeftOut.in(m_lang).arg(result.itemsLeftOut);
+        ui::MessageBox::information(this, done);
+    } catch (const db::Error &e) {
+        ui::MessageBox::information(this, tx::kCarryFailed.in(m_lang) + e.source + QStringLiteral(": ") + e.description);
+    }
+    c.close();
+}
+
 void EmployerPanel::printClicked()
 {
-    if (!ui::passChecks(this, m_lang,
-                        {
-                            {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
-                            {m_f.year->currentIndex() < 0, tx::kTaxNoYear, m_f.year},
-                        }))
+    if (!taxMonthChosen())
         return;
     Q_EMIT totalsReportRequested(m_f.month->currentText().toInt(), m_f.year->currentText().toInt());
 }

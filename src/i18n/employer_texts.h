@@ -69,6 +69,21 @@ inline constexpr Text kMonthDeleted{"تم الحذف بنجاح", "Delete succee
 // commands (the month message is the load's).
 inline constexpr Text kTaxNoYear{"من فضلك ادخل السنة", "Please enter the year"};
 inline constexpr Text kTaxDone{"تم حساب الضريبة لهذه الجهة بنجاح", "تم حساب الضريبة لهذه الجهة بنجاح"};
+// The month made from the month before for the whole employer.
+inline constexpr Text kCarryMonth{"ترحيل الشهر السابق", "Carry last month"};
+inline constexpr Text kCarryJanuary{"لا يوجد شهر سابق لشهر يناير فى نفس السنة", "January has no earlier month in the year"};
+// %1 month/year, %2 employees made, %3 who left, %4 already entered.
+inline constexpr Text kCarryQuestion{
+    "سيتم إنشاء الشهر %1 من الشهر السابق.\nعدد الموظفين: %2، ولن يتم إنشاؤه لعدد %3 ترك العمل ولعدد %4 مسجل له هذا الشهر من قبل.\nهل تريد المتابعة؟",
+    "The month %1 will be made from the month before.\nEmployees: %2; left out: %3 who left, %4 already entered.\nGo on?"};
+// %1 month/year, %2 who left, %3 already entered.
+inline constexpr Text kCarryNothing{"لا يوجد موظفون لإنشاء الشهر %1 لهم من الشهر السابق (%2 ترك العمل، %3 مسجل من قبل)",
+                                    "No employee to make the month %1 for from the month before (%2 who left, %3 already entered)"};
+inline constexpr Text kCarryDone{"تم إنشاء الشهر %1، عدد الموظفين: %2", "The month %1 was made; employees: %2"};
+inline constexpr Text kCarryLeftOut{"، وتم ترك %1 بند رفضته قواعد البنود (بلوغ حد التأمينات)",
+                                    "; %1 items were left out by the item rules (an insurance ceiling reached)"};
+inline constexpr Text kCarryFailed{"لم يتم إنشاء الشهر، ولم يحفظ شىء: ", "The month was not made, nothing was written: "};
+inline constexpr Text kCarryRunning{"جارى إنشاء الشهر ...", "Making the month ..."};
 // A run that stopped at an employee: the number and the engine's words
 // follow; the employees before him keep their results.
 inline constexpr Text kTaxStopped{"توقف حساب الضريبة عند الموظف رقم ", "The tax run stopped at employee number "};

@@ -73,6 +73,12 @@ inline constexpr Text kMonthWrongAr{"تاريخ الشهر غير صحيح", "ت
 inline constexpr Text kEnterYearAr{"من فضلك يجب ادخال تاريخ السنة", "من فضلك يجب ادخال تاريخ السنة"};
 inline constexpr Text kEnterNumberAr{"من فضلك يجب ادخال رقم الموظف", "من فضلك يجب ادخال رقم الموظف"};
 
+// The slips of the month: the detail page of every employee with a monthly
+// record of the month and year entered, in one PDF file.
+inline constexpr Text kSaveSlips{"حفظ ايصالات الشهر كملف PDF", "Save the month's slips as PDF"};
+inline constexpr Text kNoSlips{"لا يوجد موظف له سجل شهرى فى هذا الشهر: لم يتم حفظ اى ملف",
+                               "No employee has a monthly record of this month: no file was saved"};
+
 // ------------------------------------------------------------ both reports
 
 // The employee number: a caption of the detail report, a column of the totals

@@ -173,7 +173,7 @@ bool MonthFlow::dateChosen()
 
 void MonthFlow::load()
 {
-    if (!dateChosen() || m_f.number->text().isEmpty() || fmt::number(m_f.number->text()) == 0)
+    if (!dateChosen() || !numberGiven())
         return;
     keepTyped();
     m_view.loadStarting();
@@ -275,8 +275,7 @@ void MonthFlow::dateChanged()
     // The figures on the panel are the previous month's: the employee's
     // chosen month comes in their place. No command may write the figures
     // of one month into the record of another.
-    if (m_f.month->currentIndex() < 0 || m_f.year->currentIndex() < 0 || m_f.number->text().isEmpty()
-        || fmt::number(m_f.number->text()) == 0)
+    if (m_f.month->currentIndex() < 0 || m_f.year->currentIndex() < 0 || !numberGiven())
         return;
     if (monthDifferences(m_level).dateChangeLoadsEmployee) {
         load();

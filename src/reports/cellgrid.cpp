@@ -9,6 +9,20 @@
 
 namespace reports {
 
+namespace {
+
+// A cell's label takes the fixed size of its cell: the table's layout need
+// not measure its text (to fill a report's cells stays quick).
+class CellLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+    bool hasHeightForWidth() const override { return false; }
+};
+
+} // namespace
+
 CellGrid::CellGrid(const QList<int> &columnTwips, QWidget *parent) : QWidget(parent), m_columns(int(columnTwips.size()))
 {
     setAutoFillBackground(true);
@@ -52,7 +66,7 @@ void CellGrid::removeRows(int from, int to)
 
 QLabel *CellGrid::addCell(int row, int column, const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text, this);
+    auto *l = new CellLabel(text, this);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);

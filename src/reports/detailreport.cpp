@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/formats.h"
 #include "data/records.h"
+#include "find/finder.h"
 #include "i18n/report_texts.h"
 #include "reports/cellgrid.h"
 #include "reports/printer.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace reports {
 
@@ -76,6 +79,7 @@ void DetailReport::build()
     m_year = field("txt_year_from", 800);
     m_year->setMaxLength(4);
     m_number = field("txt_emp_num", 900);
+    m_finder = new find::EmployeeFinder(m_number, m_lang, i18n::sectorItems().in(m_lang));
     m_name = field("txt_emp_name", 4000);
     m_name->setReadOnly(true);
     // The day field of the window plays no part.
@@ -90,6 +94,7 @@ void DetailReport::build()
     fields->addSpacing(ui::px(600));
     fields->addWidget(reportCaption(this, QStringLiteral("lbl_emp_num"), tx::kEmpNum.in(m_lang)));
     fields->addWidget(m_number);
+    fields->addWidget(m_finder->button());
     fields->addSpacing(ui::px(600));
     fields->addWidget(reportCaption(this, QStringLiteral("lbl_emp_name"), tx::kEmpName.in(m_lang)));
     fields->addWidget(m_name);
@@ -137,8 +142,9 @@ void DetailReport::build()
     ui::LabelButton *print = reportCommand(this, QStringLiteral("Label2"), tx::kPrint.in(m_lang));
     ui::LabelButton *back = reportCommand(this, QStringLiteral("Label10"), tx::kBack.in(m_lang));
     ui::LabelButton *pdf = reportCommand(this, QStringLiteral("cmd_save_pdf"), tx::kSavePdf.in(m_lang));
+    ui::LabelButton *slips = reportCommand(this, QStringLiteral("cmd_save_slips"), tx::kSaveSlips.in(m_lang));
     commands->addStretch(1);
-    for (QWidget *w : {static_cast<QWidget *>(print), static_cast<QWidget *>(pdf), static_cast<QWidget *>(back)}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{print, pdf, slips, back}) {
         commands->addWidget(w);
         commands->addSpacing(ui::px(900));
     }
@@ -146,6 +152,7 @@ void DetailReport::build()
     page->addLayout(commands);
     connect(print, &ui::LabelButton::clicked, this, &DetailReport::printPage);
     connect(pdf, &ui::LabelButton::clicked, this, &DetailReport::saveAsPdf);
+    connect(slips, &ui::LabelButton::clicked, this, &DetailReport::saveSlips);
     connect(back, &ui::LabelButton::clicked, this, [this] { goBack(this); });
     clear();
 }
@@ -183,6 +190,7 @@ void DetailReport::registerFields()
     m_rules->onLeave(m_month, [this] { return monthLeft(); });
     m_rules->onLeave(m_year, [this] { return yearLeft(); });
     m_rules->onLeave(m_number, [this] { return numberLeft(); });
+    m_finder->leaveBy(*m_rules);
 }
 
 // ------------------------------------------------------------ field checks
@@ -192,22 +200,31 @@ bool DetailReport::passes(std::initializer_list<ui::Check> checks)
     return passLeaveChecks(this, m_lang, m_redirecting, checks);
 }
 
-bool DetailReport::monthLeft()
+bool DetailReport::monthPasses()
 {
-    if (m_redirecting)
-        return true;
     m_rules->reformat(m_month);
     const double month = fieldNumber(m_month);
-    passes({{fieldMissing(m_month), tx::kEnterMonthAr, m_month}, {month < 1 || month > 12, tx::kMonthWrongAr, m_month}});
+    return passes(
+        {{fieldMissing(m_month), tx::kEnterMonthAr, m_month}, {month < 1 || month > 12, tx::kMonthWrongAr, m_month}});
+}
+
+bool DetailReport::yearPasses()
+{
+    return passes({{fieldMissing(m_year), tx::kEnterYearAr, m_year},
+                   {yearOutOfRange(fieldNumber(m_year)), tx::kYearWrongAr, m_year}});
+}
+
+bool DetailReport::monthLeft()
+{
+    if (!m_redirecting)
+        monthPasses();
     return true;
 }
 
 bool DetailReport::yearLeft()
 {
-    if (m_redirecting)
-        return true;
-    passes({{fieldMissing(m_year), tx::kEnterYearAr, m_year},
-            {yearOutOfRange(fieldNumber(m_year)), tx::kYearWrongAr, m_year}});
+    if (!m_redirecting)
+        yearPasses();
     return true;
 }
 
@@ -250,90 +267,95 @@ void DetailReport::clear()
 
 void DetailReport::load_emp_data()
 {
-    const db::MonthKey key = db::monthKey(m_number->text(), m_month->text(), m_year->text());
-    const bool english = !arabic();
     try {
-        db::Connection &c = db::Connection::app();
-
-        // A number not on file shows no name, never the one of the employee
-        // shown before.
-        m_name->clear();
-        QVariant masterSalary;
-        db::Rowset employee = db::findEmployee(c, key.employee);
-        const bool onFile = !employee.atEnd();
-        if (onFile) {
-            m_name->setText(employee.text(QStringLiteral("emp_name")));
-            masterSalary = employee.field(QStringLiteral("basic_sal"));
-        }
-        employee.close();
-
-        // The revenue items from line 1, added up in whole cents. The basic
-        // pay "00" is left out: the basic salary on line 0 stands in its place.
-        int line = 1;
-        long long revenueCents = 0;
-        db::Rowset revenues = db::itemsWithNames(c, db::TypeKind::Revenue, english, key);
-        for (; !revenues.atEnd(); revenues.next()) {
-            if (revenues.text(QStringLiteral("erad_code")) == QLatin1String("00"))
-                continue;
-            const QVariant amount = revenues.field(QStringLiteral("erad_amt"));
-            ensureLines(line + 1);
-            fill(m_revenueName[line], revenues.text(QStringLiteral("erad_name")));
-            fill(m_revenueAmount[line], amountText(amount));
-            revenueCents += fmt::cents(db::Rowset::asNumber(amount));
-            ++line;
-        }
-        revenues.close();
-
-        // The deduction items, added up in whole cents.
-        line = 0;
-        long long shownCents = 0;
-        db::Rowset deductions = db::itemsWithNames(c, db::TypeKind::Deduction, english, key);
-        for (; !deductions.atEnd(); deductions.next()) {
-            const QVariant amount = deductions.field(QStringLiteral("este_amt"));
-            ensureLines(line + 1);
-            fill(m_deductionName[line], deductions.text(QStringLiteral("esteq_name")));
-            fill(m_deductionAmount[line], amountText(amount));
-            shownCents += fmt::cents(db::Rowset::asNumber(amount));
-            ++line;
-        }
-        deductions.close();
-
-        // Line 0 of the revenues: the basic salary stored with the month, the
-        // master record's for a month not on record.
-        db::Rowset month = db::findMonth(c, key);
-        const bool onRecord = !month.atEnd();
-        const QVariant salary = onRecord ? month.field(QStringLiteral("basic_sal")) : masterSalary;
-        if (onFile || onRecord) {
-            fill(m_revenueName[0], tx::kBasicSalaryLine.in(m_lang));
-            fill(m_revenueAmount[0],
-                 salary.isNull() ? QStringLiteral("00.00") : fmt::plainDecimal(db::Rowset::asNumber(salary)));
-        }
-        if (!onRecord)
-            return;
-        // The revenue total is the sum of the lines shown.
-        revenueCents += fmt::cents(db::Rowset::asNumber(salary));
-        fill(m_revenueTotal, fmt::plainDecimal(double(revenueCents) / 100));
-        const QVariant deductionTotal = month.field(QStringLiteral("este_tot"));
-        fill(m_deductionTotal, amountText(deductionTotal));
-        fill(m_tax, amountText(month.field(QStringLiteral("tax"))));
-        const i18n::Text *names[] = {&tx::kPaidLine, &tx::kGeneralExemptionLine, &tx::kProfitLine, &tx::kCarriedLine};
-        const char *columns[] = {"actual_payed", "free_section", "profit_share", "exempt"};
-        for (int i = 0; i < int(m_otherName.size()); ++i) {
-            fill(m_otherName[i], names[i]->in(m_lang));
-            fill(m_otherAmount[i], amountText(month.field(QString::fromLatin1(columns[i]))));
-        }
-        // The Arabic window shows the part of the deduction total that no
-        // item explains as the general exemption.
-        const long long totalCents = fmt::cents(db::Rowset::asNumber(deductionTotal));
-        if (arabic() && totalCents > shownCents) {
-            ensureLines(line + 1);
-            fill(m_deductionName[line], tx::kGeneralExemptionLine.in(m_lang));
-            fill(m_deductionAmount[line], fmt::plainDecimal(double(totalCents - shownCents) / 100));
-        }
-        month.close();
+        loadMonth();
     } catch (const db::Error &e) {
         statementFailed(this, e);
     }
+}
+
+void DetailReport::loadMonth()
+{
+    const db::MonthKey key = db::monthKey(m_number->text(), m_month->text(), m_year->text());
+    const bool english = !arabic();
+    db::Connection &c = db::Connection::app();
+
+    // A number not on file shows no name, never the one of the employee
+    // shown before.
+    m_name->clear();
+    QVariant masterSalary;
+    db::Rowset employee = db::findEmployee(c, key.employee);
+    const bool onFile = !employee.atEnd();
+    if (onFile) {
+        m_name->setText(employee.text(QStringLiteral("emp_name")));
+        masterSalary = employee.field(QStringLiteral("basic_sal"));
+    }
+    employee.close();
+
+    // The revenue items from line 1, added up in whole cents. The basic
+    // pay "00" is left out: the basic salary on line 0 stands in its place.
+    int line = 1;
+    long long revenueCents = 0;
+    db::Rowset revenues = db::itemsWithNames(c, db::TypeKind::Revenue, english, key);
+    for (; !revenues.atEnd(); revenues.next()) {
+        if (revenues.text(QStringLiteral("erad_code")) == QLatin1String("00"))
+            continue;
+        const QVariant amount = revenues.field(QStringLiteral("erad_amt"));
+        ensureLines(line + 1);
+        fill(m_revenueName[line], revenues.text(QStringLiteral("erad_name")));
+        fill(m_revenueAmount[line], amountText(amount));
+        revenueCents += fmt::cents(db::Rowset::asNumber(amount));
+        ++line;
+    }
+    revenues.close();
+
+    // The deduction items, added up in whole cents.
+    line = 0;
+    long long shownCents = 0;
+    db::Rowset deductions = db::itemsWithNames(c, db::TypeKind::Deduction, english, key);
+    for (; !deductions.atEnd(); deductions.next()) {
+        const QVariant amount = deductions.field(QStringLiteral("este_amt"));
+        ensureLines(line + 1);
+        fill(m_deductionName[line], deductions.text(QStringLiteral("esteq_name")));
+        fill(m_deductionAmount[line], amountText(amount));
+        shownCents += fmt::cents(db::Rowset::asNumber(amount));
+        ++line;
+    }
+    deductions.close();
+
+    // Line 0 of the revenues: the basic salary stored with the month, the
+    // master record's for a month not on record.
+    db::Rowset month = db::findMonth(c, key);
+    const bool onRecord = !month.atEnd();
+    const QVariant salary = onRecord ? month.field(QStringLiteral("basic_sal")) : masterSalary;
+    if (onFile || onRecord) {
+        fill(m_revenueName[0], tx::kBasicSalaryLine.in(m_lang));
+        fill(m_revenueAmount[0],
+             salary.isNull() ? QStringLiteral("00.00") : fmt::plainDecimal(db::Rowset::asNumber(salary)));
+    }
+    if (!onRecord)
+        return;
+    // The revenue total is the sum of the lines shown.
+    revenueCents += fmt::cents(db::Rowset::asNumber(salary));
+    fill(m_revenueTotal, fmt::plainDecimal(double(revenueCents) / 100));
+    const QVariant deductionTotal = month.field(QStringLiteral("este_tot"));
+    fill(m_deductionTotal, amountText(deductionTotal));
+    fill(m_tax, amountText(month.field(QStringLiteral("tax"))));
+    const i18n::Text *names[] = {&tx::kPaidLine, &tx::kGeneralExemptionLine, &tx::kProfitLine, &tx::kCarriedLine};
+    const char *columns[] = {"actual_payed", "free_section", "profit_share", "exempt"};
+    for (int i = 0; i < int(m_otherName.size()); ++i) {
+        fill(m_otherName[i], names[i]->in(m_lang));
+        fill(m_otherAmount[i], amountText(month.field(QString::fromLatin1(columns[i]))));
+    }
+    // The Arabic window shows the part of the deduction total that no
+    // item explains as the general exemption.
+    const long long totalCents = fmt::cents(db::Rowset::asNumber(deductionTotal));
+    if (arabic() && totalCents > shownCents) {
+        ensureLines(line + 1);
+        fill(m_deductionName[line], tx::kGeneralExemptionLine.in(m_lang));
+        fill(m_deductionAmount[line], fmt::plainDecimal(double(totalCents - shownCents) / 100));
+    }
+    month.close();
 }
 
 void DetailReport::printPage()
@@ -352,6 +374,85 @@ void DetailReport::saveAsPdf()
     PdfDocument doc(path);
     const bool ok = doc.addPage(this) && doc.finish();
     reportSaved(this, m_lang, path, ok, doc.reason());
+}
+
+QStringList DetailReport::slipNumbers(const QString &month, const QString &year)
+{
+    QStringList numbers;
+    db::Rowset r = db::monthEmployees(db::Connection::app(), month, year);
+    for (; !r.atEnd(); r.next())
+        numbers << r.text(0);
+    return numbers;
+}
+
+bool DetailReport::addSlips(PrintedPages &pages, const QString &month, const QString &year, const QStringList &numbers,
+                            const std::function<bool(int)> &step)
+{
+    m_month->setText(month);
+    m_year->setText(year);
+    for (int done = 0; done < int(numbers.size());) {
+        m_number->setText(numbers[done]);
+        clear();
+        loadMonth();
+        if (!pages.addPage(this))
+            return false;
+        ++done;
+        if (step && !step(done))
+            return false;
+    }
+    return true;
+}
+
+void DetailReport::saveSlips()
+{
+    if (!monthPasses() || !yearPasses())
+        return;
+    const QString month = fmt::twoDigits(m_month->text()), year = fmt::fourDigits(m_year->text());
+    QStringList numbers;
+    try {
+        numbers = slipNumbers(month, year);
+    } catch (const db::Error &e) {
+        statementFailed(this, e);
+        return;
+    }
+    if (numbers.isEmpty()) {
+        ui::MessageBox::information(this, tx::kNoSlips.in(m_lang));
+        return;
+    }
+    const QString path = chooseSaveFile(this, tx::kSaveSlips.in(m_lang), QStringLiteral("slips-%1-%2.pdf").arg(year, month),
+                                        tx::kPdfFilter.in(m_lang));
+    if (path.isEmpty())
+        return;
+
+    const QString shownNumber = m_number->text();
+    SaveProgress progress(this, m_lang, tx::kSaveSlips);
+    progress.start(int(numbers.size()));
+    bool ok = false;
+    QString reason;
+    std::optional<db::Error> failure;
+    {
+        PdfDocument doc(path);
+        try {
+            ok = addSlips(doc, month, year, numbers, [&progress](int done) { return progress.step(done); });
+        } catch (const db::Error &e) {
+            failure = e;
+        }
+        // Stopped or failed: the document ends without finish(), no file.
+        ok = ok && !failure && doc.finish();
+        reason = doc.reason();
+    }
+    progress.finish();
+
+    // The employee shown before comes back.
+    m_number->setText(shownNumber);
+    m_name->clear();
+    clear();
+    if (!shownNumber.isEmpty())
+        load_emp_data();
+    if (failure)
+        statementFailed(this, *failure);
+    else if (!progress.cancelled())
+        reportSaved(this, m_lang, path, ok, reason);
 }
 
 } // namespace reports

@@ -7,8 +7,10 @@
 #include "i18n/texts.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 
 class QLabel;
@@ -19,9 +21,14 @@ class FieldRules;
 struct Check;
 } // namespace ui
 
+namespace find {
+class EmployeeFinder;
+}
+
 namespace reports {
 
 class CellGrid;
+class PrintedPages;
 
 class DetailReport : public QWidget {
     Q_OBJECT
@@ -37,6 +44,21 @@ public:
     void clear();
     void printPage();
     void saveAsPdf();
+    // The slips of the month and year entered (checked as on leaving their
+    // fields) into one PDF file chosen by the clerk, with a progress dialog.
+    void saveSlips();
+
+    // The numbers of the employees with a monthly record of the month (two
+    // digits) of the year, in number order. A failing statement throws
+    // db::Error.
+    static QStringList slipNumbers(const QString &month, const QString &year);
+    // The slips of the month of the year: the page of each employee of
+    // `numbers` in turn, as the window shows it, added to `pages`. `step` is
+    // told the pages done after each and stops the run by returning false.
+    // False when a page could not be drawn or the run was stopped; a failing
+    // statement throws db::Error. The window is left on the last page.
+    bool addSlips(PrintedPages &pages, const QString &month, const QString &year, const QStringList &numbers,
+                  const std::function<bool(int done)> &step = {});
 
     // The lines of the table now (13, or more for a long month).
     int lines() const { return int(m_revenueName.size()); }
@@ -50,6 +72,11 @@ private:
     // Fills a cell and shows it.
     static void fill(QLabel *cell, const QString &text);
     bool passes(std::initializer_list<ui::Check> checks);
+    bool monthPasses();
+    bool yearPasses();
+    // The report of the number, month and year in the fields; a failing
+    // statement throws db::Error.
+    void loadMonth();
     bool monthLeft();
     bool yearLeft();
     bool numberLeft();
@@ -60,6 +87,7 @@ private:
     QLineEdit *m_year = nullptr;
     QLineEdit *m_number = nullptr;
     QLineEdit *m_name = nullptr;
+    find::EmployeeFinder *m_finder = nullptr;
     CellGrid *m_grid = nullptr;
     QList<QLabel *> m_revenueName, m_revenueAmount, m_deductionName, m_deductionAmount;
     // The other figures: name and amount of each (Arabic four, English three).

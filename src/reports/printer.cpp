@@ -2,9 +2,12 @@
 
 #include "ui/labelbutton.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
@@ -12,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QWidget>
 
 #include <filesystem>
@@ -68,27 +72,59 @@ private:
     QList<Field> m_fields;
 };
 
+// Keeps the widgets it watches from painting, while it lives; they take
+// their room as before.
+class LeftOut : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::Paint; }
+};
+
 // The client area scaled to fit the page, keeping its proportions. The
 // window is recorded as paint commands first and replayed on the page: drawn
 // straight onto a printer, a window is turned into one picture of pixels,
 // while replayed commands keep the texts as text (sharp, and searchable in a
-// PDF).
+// PDF). The pictures of its labels (the emblem) are drawn on the page
+// themselves instead: a recording would store each as a new image, encoded
+// and written again on every page, where the same picture drawn on every
+// page of a PDF is written into it once.
 void paint(QPainter &p, QPagedPaintDevice &pr, QWidget *window)
 {
     QPicture recorded;
+    QList<std::pair<QRect, QPixmap>> pictures;
     {
         const PageView page(window);
+        // The labels with a picture are left out of the recording.
+        LeftOut leftOut;
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            const QPixmap pixmap = label->pixmap();
+            if (pixmap.isNull() || !label->isVisibleTo(window))
+                continue;
+            const Qt::LayoutDirection direction = label->layoutDirection();
+            const QRect contents = label->contentsRect().translated(label->mapTo(window, QPoint()));
+            pictures.push_back({QStyle::alignedRect(direction, QStyle::visualAlignment(direction, label->alignment()),
+                                                    pixmap.deviceIndependentSize().toSize(), contents),
+                                pixmap});
+            label->installEventFilter(&leftOut);
+        }
+        // So are the buttons among the fields (the finder's), their room
+        // kept: a page shows no command.
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+            button->installEventFilter(&leftOut);
         QPainter rec(&recorded);
         window->render(&rec, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     const QRect page = pr.pageLayout().paintRectPixels(pr.logicalDpiX());
     // Replaying scales from the picture's resolution to the printer's.
-    const QSizeF size(window->width() * double(pr.logicalDpiX()) / recorded.logicalDpiX(),
-                      window->height() * double(pr.logicalDpiY()) / recorded.logicalDpiY());
+    const double toPrinterX = double(pr.logicalDpiX()) / recorded.logicalDpiX(),
+                 toPrinterY = double(pr.logicalDpiY()) / recorded.logicalDpiY();
+    const QSizeF size(window->width() * toPrinterX, window->height() * toPrinterY);
     const double scale = std::min(page.width() / size.width(), page.height() / size.height());
     p.save();
     p.scale(scale, scale);
     p.drawPicture(0, 0, recorded);
+    p.scale(toPrinterX, toPrinterY);
+    for (const auto &[where, pixmap] : pictures)
+        p.drawPixmap(where, pixmap);
     p.restore();
 }
 

@@ -24,8 +24,9 @@ namespace reports {
 // scaled to fit.
 //
 // Every page, printed or saved, leaves out the window's commands (its label
-// buttons) and the selection and text cursor of its fields: it shows the
-// window's heading, fields, table and page number only.
+// buttons, and the buttons among its fields, whose room stays) and the
+// selection and text cursor of its fields: it shows the window's heading,
+// fields, table and page number only.
 class PrintedPages {
 public:
     virtual ~PrintedPages() = default;

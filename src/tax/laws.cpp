@@ -262,6 +262,11 @@ double monthlyPersonalExemption(const LawVersion &v)
     return twelfth(v.personalExemption);
 }
 
+QString ordinaryFreeSection(const LawVersion &v)
+{
+    return fmt::amount0(monthlyZeroBand(v));
+}
+
 double monthlyZeroBand(const LawVersion &v)
 {
     return twelfth(v.bands.front().rate == 0 ? v.bands.front().upTo : 0);

@@ -107,6 +107,9 @@ MonthResult computeMonth(const LawVersion &v, const MonthInput &in);
 // ("333.33" and "416.66": a twelfth cut down to the cent).
 double monthlyPersonalExemption(const LawVersion &v);
 double monthlyZeroBand(const LawVersion &v);
+// The general exemption a monthly record stores when the work period gives
+// the ordinary one, as text: "416.66" under the 2005 rules.
+QString ordinaryFreeSection(const LawVersion &v);
 
 // One line that says what the program applies under a version: the law,
 // its first month, the method, the personal exemption, the bands and any

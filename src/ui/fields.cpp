@@ -212,6 +212,12 @@ void FieldRules::reformat(QWidget *field)
         edit->setText(out);
 }
 
+void FieldRules::moveOn(QWidget *field)
+{
+    reformat(field);
+    focusNext(field);
+}
+
 bool FieldRules::keyPress(QWidget *field, QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -222,8 +228,7 @@ bool FieldRules::keyPress(QWidget *field, QKeyEvent *e)
             button->click();
             return true;
         }
-        reformat(field);
-        focusNext(field);
+        moveOn(field);
         return true;
     }
     if (!m_kinds.contains(field) || qobject_cast<QComboBox *>(field) || !qobject_cast<QLineEdit *>(field))

@@ -70,6 +70,10 @@ public:
     // Reformats a field's text as its kind's Enter does.
     void reformat(QWidget *field);
 
+    // What Enter does in a field: its text reformatted, then the focus on to
+    // the next field, which leaves it (its leave check runs).
+    void moveOn(QWidget *field);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +166,13 @@ public:
         return row;
     }
     int count(const QString &sql) const { return db().query(sql).field(0).toInt(); }
+    // The tax-calculation view, through the main menu's employer level.
+    void openTaxView() const
+    {
+        click(window->findChild<QWidget *>(QStringLiteral("lbl_dist_data")));
+        click(window->findChild<QWidget *>(QStringLiteral("lbl_dist_data")));
+        click(window->findChild<QWidget *>(QStringLiteral("lbl_calc_tax")));
+    }
 
     std::unique_ptr<app::MainWindow> window;
     employer::EmployerPanel *panel = nullptr;
@@ -179,6 +187,33 @@ inline QString focused()
 {
     QWidget *w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
+}
+
+// Everything stored for a month, a line per row, each value as the engine
+// quotes it (its type shows: '98.00' is no 98.0).
+inline QStringList monthRows(const EmployerWindow &w, const QString &month)
+{
+    const struct {
+        const char *table;
+        const char *columns;
+    } tables[] = {
+        {"emp_sal", "emp_num, carenccy, erad_totl, este_tot, actual_payed, profit_share, exempt, free_section, tax, "
+                    "basic_sal"},
+        {"emp_eradat", "emp_num, erad_code, erad_amt"},
+        {"emp_esteqaa", "emp_num, este_code, este_amt"},
+        {"Insurance", "emp_num, basic_insurance_amt, var_insurance_amt"},
+    };
+    QStringList rows;
+    for (const auto &t : tables) {
+        QString quoted = QString::fromLatin1(t.columns);
+        quoted.replace(QRegularExpression(QStringLiteral("(\\w+)")), QStringLiteral("quote(\\1)"));
+        quoted.replace(QStringLiteral(", "), QStringLiteral(" || '|' || "));
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE month = ? AND year = '2008' ORDER BY 1")
+                                .arg(quoted, QLatin1String(t.table));
+        for (db::Rowset r = w.db().query(sql, {month}); !r.atEnd(); r.next())
+            rows << QLatin1String(t.table) + QLatin1Char(' ') + r.text(0);
+    }
+    return rows;
 }
 
 } // namespace employertest

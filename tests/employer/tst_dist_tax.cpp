@@ -24,13 +24,6 @@ namespace {
 
 const QString kDone = QStringLiteral("تم حساب الضريبة لهذه الجهة بنجاح");
 
-void openTaxView(EmployerWindow &w)
-{
-    w.click(w.window->findChild<QWidget *>("lbl_dist_data"));
-    w.click(w.window->findChild<QWidget *>("lbl_dist_data"));
-    w.click(w.window->findChild<QWidget *>("lbl_calc_tax"));
-}
-
 // Clicks the calculate command. The offscreen platform gives the window no
 // activation back when the progress dialog closes, as a window manager does.
 void calculate(EmployerWindow &w)
@@ -159,7 +152,7 @@ void TstDistTax::commandChecks()
     w.addEmployee({});
     w.insertItem(true, "03", "1500");
     w.insertMonth({"0", "1500", "333.33", "0", "0", "416.66", "1500"});
-    openTaxView(w);
+    w.openTaxView();
     QVERIFY(w.get("cmd_calculate_tax")->isVisible());
     if (month)
         w.choose("cmb_dist_month", "4");
@@ -178,7 +171,7 @@ void TstDistTax::printRequestsTheMonthsReport()
 {
     QFETCH(Lang, lang);
     EmployerWindow w(lang);
-    openTaxView(w);
+    w.openTaxView();
     w.choose("cmb_dist_month", "11");
     w.choose("cmb_dist_year", "2007");
     QSignalSpy report(w.panel, &employer::EmployerPanel::totalsReportRequested);
@@ -226,7 +219,7 @@ void TstDistTax::progressAndNoSecondRun()
         w.insertItem(true, "03", "1500", n);
         w.insertMonth({"0", "1500", "333.33", "0", "0", "416.66", "1500"}, n);
     }
-    openTaxView(w);
+    w.openTaxView();
     w.choose("cmb_dist_month", "4");
     w.choose("cmb_dist_year", "2008");
     auto *calculate = w.get<QPushButton>("cmd_calculate_tax");
@@ -293,7 +286,7 @@ void TstDistTax::failingEmployee()
     }
     w.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON slices WHEN NEW.emp_num = '00002' "
                    "BEGIN SELECT RAISE(ABORT, 'slices are locked'); END");
-    openTaxView(w);
+    w.openTaxView();
     w.choose("cmb_dist_month", "4");
     w.choose("cmb_dist_year", "2008");
 
@@ -358,7 +351,7 @@ void TstDistTax::wholeMonthOfThree()
     const Written two{20000, -1, {}};
     const Written three{44167, 0, {0, 0}};
 
-    openTaxView(w);
+    w.openTaxView();
     w.choose("cmb_dist_month", "3");
     w.choose("cmb_dist_year", "2008");
     for (int run = 0; run < 2; ++run) {
@@ -387,7 +380,7 @@ void TstDistTax::wholeMonthOfThree()
     QCOMPARE(w.monthRow("00001", "03").value("actual_payed").toDouble(), 0.0);
     QCOMPARE(written(w, "00001"), one);
 
-    openTaxView(w);
+    w.openTaxView();
     w.click("cmd_calculate_tax");
     QCOMPARE(written(w, "00001"), (Written{5020, 0, {124798, 333332}}));
     QCOMPARE(written(w, "00003"), three);
@@ -421,7 +414,7 @@ void TstDistTax::yearUnderThe2024Law()
     }
     QCOMPARE(w.count("SELECT COUNT(*) FROM emp_sal WHERE year = '2025' AND free_section = '3333.33'"), 12);
 
-    openTaxView(w);
+    w.openTaxView();
     w.choose("cmb_dist_year", year);
     for (int m = 1; m <= 12; ++m) {
         w.choose("cmb_dist_month", QString::number(m));

@@ -1,0 +1,182 @@
+// A month made for the whole employer from the month before: the rows it
+// writes are those a clerk entering the same items by hand writes; who left
+// and who has the month already are skipped and counted; nothing is written
+// when the clerk says no; the command line does the same.
+
+#include "employerwindow.h"
+
+#include "i18n/employer_texts.h"
+#include "support/cli.h"
+
+#include <QPushButton>
+
+using namespace employertest;
+namespace tx = i18n::employer;
+
+namespace {
+
+// February (and March when `march`) of employee 1, entered as a clerk does:
+// basic pay 900, incentives 500, insurance on basic pay (capped to 14 % of
+// 700) and on variable pay (capped to 11 % of 500), 300 paid to private funds.
+void enterByHand(EmployerWindow &w, bool march)
+{
+    w.choose("cmb_dist_month", "2");
+    w.choose("cmb_dist_year", "2008");
+    w.click("lbl_new_dist");
+    w.typeAndLeave("txt_emp_num_dist", "1");
+    w.type("txt_emp_name_dist", w.arabic() ? u("على") : QStringLiteral("Ali"));
+    w.choose("cmb_sector_type", "1");
+    w.chooseAndLeave("cmb_job_type", "1");
+    w.choose("cmb_basic_insurance", "14");
+    w.choose("cmb_var_insurance", "11");
+    w.typeAndLeave("txt_basic_sal", "1000");
+    w.click("cmd_save_dist");
+    for (const char *month : {"2", "3"}) {
+        if (QLatin1String(month) == QLatin1String("3")) {
+            if (!march)
+                return;
+            w.click("lbl_new_dist");
+            w.loadEmployee("1", month, "2008");
+        }
+        w.addItem(true, "00", "900");
+        w.addItem(true, "03", "500");
+        w.addItem(false, "01", "200");
+        w.addItem(false, "02", "100");
+        w.typeAndLeave("txt_actual_paied", "300");
+        w.choose("cmb_currency_type", "0");
+        w.click("lbl_save_dist");
+    }
+}
+
+// The carry command on the tax view, for March 2008; `answer` to its question.
+void carryMarch(EmployerWindow &w, ui::MessageBox::Answer answer = ui::MessageBox::Yes)
+{
+    w.openTaxView();
+    w.choose("cmb_dist_month", "3");
+    w.choose("cmb_dist_year", "2008");
+    ui::MessageBox::clearShown();
+    ui::MessageBox::setNextAnswer(answer);
+    w.click("cmd_carry_month");
+    QApplication::setActiveWindow(w.window.get());
+}
+
+} // namespace
+
+class TstCarry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void asEnteredByHand_data();
+    void asEnteredByHand();
+    void skipsAndCounts_data() { langRows(); }
+    void skipsAndCounts();
+    void commandLineRefuses_data();
+    void commandLineRefuses();
+};
+
+void TstCarry::asEnteredByHand_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("ar window") << Lang::Arabic << false;
+    QTest::newRow("en window") << Lang::English << false;
+    QTest::newRow("command line") << Lang::English << true;
+}
+
+void TstCarry::asEnteredByHand()
+{
+    QFETCH(Lang, lang);
+    QFETCH(bool, commandLine);
+    QStringList byHand;
+    {
+        EmployerWindow w(lang);
+        QVERIFY(w.ok);
+        enterByHand(w, true);
+        byHand = monthRows(w, "03");
+    }
+    QCOMPARE(byHand.size(), 6); // the month, two revenues, two deductions, insurance
+
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    enterByHand(w, false);
+    QVERIFY(monthRows(w, "03").isEmpty());
+    if (commandLine) {
+        w.db().close();
+        const cli::Run r = cli::run({"carry", w.db().path(), "3", "2008"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("made 03/2008 for 1 employee from the month before; skipped 0 who left and 0 "
+                                       "already entered\n"));
+    } else {
+        carryMarch(w);
+        QCOMPARE(ui::MessageBox::shown(), (QStringList{tx::kCarryQuestion.in(lang).arg("03/2008", "1", "0", "0"),
+                                                       tx::kCarryDone.in(lang).arg("03/2008", "1")}));
+    }
+    QCOMPARE(monthRows(w, "03"), byHand);
+}
+
+// Employees 1 and 3 are made; 2 resigned in February; 4 has March already;
+// 5 has no February. Asked again, nothing is left to make.
+void TstCarry::skipsAndCounts()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    for (const char *number : {"00001", "00002", "00003", "00004", "00005"}) {
+        w.addEmployee({.number = number});
+        w.insertMonth({"0", "1500.00", "333.33", "00.00", "00.00", "416.66", "1500.00"}, number, "02");
+        w.insertItem(true, "03", "1500.00", number, "02");
+    }
+    // Resigned in February; on pension from May (still at work in March).
+    w.db().execute("UPDATE employees SET work_period = '3', leave_month = '02' WHERE emp_num = '00002'");
+    w.db().execute("UPDATE employees SET work_period = '1', leave_month = '05' WHERE emp_num = '00003'");
+    w.insertMonth({"0", "900.00", "333.33", "00.00", "00.00", "416.66", "1500.00"}, "00004", "03");
+    w.db().execute("DELETE FROM emp_sal WHERE emp_num = '00005'");
+
+    // Said no: nothing written.
+    carryMarch(w, ui::MessageBox::No);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarryQuestion.in(lang).arg("03/2008", "2", "1", "1")});
+    QCOMPARE(w.count("SELECT COUNT(*) FROM emp_sal WHERE month = '03'"), 1);
+
+    carryMarch(w);
+    QCOMPARE(ui::MessageBox::shown(), (QStringList{tx::kCarryQuestion.in(lang).arg("03/2008", "2", "1", "1"),
+                                                   tx::kCarryDone.in(lang).arg("03/2008", "2")}));
+    QCOMPARE(w.count("SELECT COUNT(*) FROM emp_sal WHERE month = '03' AND emp_num IN ('00001', '00003') "
+                     "AND tax IS NULL AND exempt IS NULL AND erad_totl = 1500"),
+             2);
+    QCOMPARE(w.count("SELECT COUNT(*) FROM emp_eradat WHERE month = '03'"), 2);
+    QCOMPARE(w.count("SELECT COUNT(*) FROM Insurance WHERE month = '03'"), 2);
+
+    carryMarch(w);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarryNothing.in(lang).arg("03/2008", "1", "3")});
+
+    // January has no earlier month in the year.
+    ui::MessageBox::clearShown();
+    w.choose("cmb_dist_month", "1");
+    w.click("cmd_carry_month");
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarryJanuary.in(lang)});
+}
+
+void TstCarry::commandLineRefuses_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("January") << QStringList{"carry", "DB", "1", "2008"};
+    QTest::newRow("month 13") << QStringList{"carry", "DB", "13", "2008"};
+    QTest::newRow("year 2004") << QStringList{"carry", "DB", "3", "2004"};
+    QTest::newRow("missing file") << QStringList{"carry", "MISSING", "3", "2008"};
+}
+
+void TstCarry::commandLineRefuses()
+{
+    QFETCH(QStringList, args);
+    EmployerWindow w(Lang::English);
+    QVERIFY(w.ok);
+    enterByHand(w, false);
+    w.db().close();
+    for (QString &a : args)
+        a = a == "DB" ? w.db().path() : a == "MISSING" ? w.db().path() + QStringLiteral(".none") : a;
+    const cli::Run r = cli::run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY(monthRows(w, "03").isEmpty());
+}
+
+QTEST_MAIN(TstCarry)
+#include "tst_carry.moc"
