@@ -3,7 +3,6 @@
 #include "data/connection.h"
 
 #include <QAtomicInt>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +16,7 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <xxhash.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -453,27 +453,33 @@ void copyInto(const QString &from, const Claim &to)
 
 // ------------------------------------------------------------ backup chains
 //
-// Only the newest backup is a whole compressed copy. Each older one made
-// since backups are patches is kept as a zstd patch against the state of the
-// newer backup it names (zstd's "patch-from": that state is the prefix of the
-// frame's window), so it takes the room of what the runs between them changed.
-// Removing the oldest breaks no chain; a backup removed from the middle has
-// the one that named it re-encoded against its own reference first. A
-// re-encode is written under the backup's name with ".part" added, decoded
-// back and compared with the state it stands for, forced onto the disk and
-// only then renamed over the backup: at every moment each backup restores
-// its state.
+// The two newest backups are whole compressed copies, each restoring its
+// state alone, so that one damaged file never takes every state with it. Each
+// older one made since backups are patches is kept as a patch against the
+// state of the newer backup it names: the blocks of its state that differ
+// from that state, compressed, so that it takes the room of what the runs
+// between them changed. Removing the oldest breaks no chain; a backup removed
+// from the middle has the one that named it re-encoded against its own
+// reference first. A re-encode is written under the backup's name with
+// ".part" added, decoded back and compared with the state it stands for,
+// forced onto the disk and only then renamed over the backup: at every moment
+// each backup restores its state.
+
+// How many of the newest kept backups are whole copies.
+constexpr int kWholeKept = 2;
 
 // What a patch holds before its frame.
 struct PatchHeader {
     QString reference;  // the file name of the newer backup, in the same folder
-    QByteArray hash;    // BLAKE2b-256 of the state the patch decodes to
+    QByteArray hash;    // XXH3-128 of the state the patch decodes to
     qint64 size = -1;   // its size in bytes
 };
 
 QByteArray stateHash(const QByteArray &state)
 {
-    return QCryptographicHash::hash(state, QCryptographicHash::Blake2b_256);
+    XXH128_canonical_t c;
+    XXH128_canonicalFromHash(&c, XXH3_128bits(state.constData(), size_t(state.size())));
+    return QByteArray(reinterpret_cast<const char *>(c.digest), sizeof c.digest);
 }
 
 quint32 littleEndian32(const char *p)
@@ -484,7 +490,7 @@ quint32 littleEndian32(const char *p)
 
 QByteArray headerFrame(const PatchHeader &h)
 {
-    const QByteArray body = kPatchTag + "reference " + QFile::encodeName(h.reference) + "\nblake2b-256 " +
+    const QByteArray body = kPatchTag + "reference " + QFile::encodeName(h.reference) + "\nxxh3-128 " +
                             h.hash.toHex() + "\nsize " + QByteArray::number(h.size) + "\n";
     QByteArray frame = kPatchMagic;
     const quint32 n = quint32(body.size());
@@ -512,12 +518,12 @@ std::optional<PatchHeader> patchHeader(const QByteArray &head)
         const QByteArray key = line.left(space), value = line.mid(space + 1);
         if (key == "reference")
             h.reference = QFile::decodeName(value);
-        else if (key == "blake2b-256")
+        else if (key == "xxh3-128")
             h.hash = QByteArray::fromHex(value);
         else if (key == "size")
             h.size = value.toLongLong();
     }
-    if (h.reference.isEmpty() || h.reference.contains(QLatin1Char('/')) || h.hash.size() != 32 || h.size < 0)
+    if (h.reference.isEmpty() || h.reference.contains(QLatin1Char('/')) || h.hash.size() != 16 || h.size < 0)
         throw damaged();
     return h;
 }
@@ -541,66 +547,130 @@ QByteArray readWhole(const QString &path)
     return bytes;
 }
 
-// zstd's bounds of a frame's window (its log), on 64-bit machines.
-constexpr int kWindowLogMin = 10, kWindowLogMax = 31;
-
-// The window a patch needs: its reference and its own bytes.
-int windowLog(qint64 reference, qint64 size)
-{
-    int log = kWindowLogMin;
-    while (log < kWindowLogMax && (qint64(1) << log) < reference + size)
-        ++log;
-    return log;
-}
-
-// Expands the frames of a backup's bytes (a patch's against `reference`).
-QByteArray decompress(const QByteArray &bytes, const QByteArray *reference, qint64 sizeHint)
+// Expands the zstd frames of a backup's bytes, after a patch's header.
+QByteArray decompress(const QByteArray &bytes)
 {
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!z)
         throw systemError(ENOMEM);
-    ZSTD_DCtx_setParameter(z.get(), ZSTD_d_windowLogMax, kWindowLogMax);
-    if (reference)
-        ZSTD_DCtx_refPrefix(z.get(), reference->constData(), size_t(reference->size()));
-    QByteArray out;
-    out.reserve(qMax<qint64>(sizeHint, 0));
-    std::vector<char> buffer(ZSTD_DStreamOutSize());
-    // A reference serves the next frame only: the header's is passed over.
     const size_t header = bytes.startsWith(kPatchMagic) && bytes.size() >= 8
                               ? qMin<size_t>(8 + littleEndian32(bytes.constData() + 4), size_t(bytes.size()))
                               : 0;
+    const char *from = bytes.constData() + header;
+    const size_t n = size_t(bytes.size()) - header;
+    auto damaged = [](const char *why) {
+        return Error(kSystem, QStringLiteral("the compressed backup is damaged: ") + QString::fromLatin1(why));
+    };
     // A frame that says its size (every one written here) is expanded in one
     // step, straight into its place.
-    const unsigned long long size = ZSTD_getFrameContentSize(bytes.constData() + header, size_t(bytes.size()) - header);
-    if (size != ZSTD_CONTENTSIZE_UNKNOWN && size != ZSTD_CONTENTSIZE_ERROR &&
-        ZSTD_findFrameCompressedSize(bytes.constData() + header, size_t(bytes.size()) - header) ==
-            size_t(bytes.size()) - header) {
-        out.resize(qsizetype(size));
-        const size_t n = ZSTD_decompressDCtx(z.get(), out.data(), size_t(out.size()), bytes.constData() + header,
-                                             size_t(bytes.size()) - header);
-        if (ZSTD_isError(n) || n != size)
-            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: ") +
-                                     QString::fromLatin1(ZSTD_isError(n) ? ZSTD_getErrorName(n) : "it ends too soon"));
+    const unsigned long long size = ZSTD_getFrameContentSize(from, n);
+    if (size != ZSTD_CONTENTSIZE_UNKNOWN && size != ZSTD_CONTENTSIZE_ERROR && ZSTD_findFrameCompressedSize(from, n) == n) {
+        QByteArray out(qsizetype(size), Qt::Uninitialized);
+        const size_t made = ZSTD_decompressDCtx(z.get(), out.data(), size_t(out.size()), from, n);
+        if (ZSTD_isError(made) || made != size)
+            throw damaged(ZSTD_isError(made) ? ZSTD_getErrorName(made) : "it ends too soon");
         return out;
     }
-    ZSTD_inBuffer in{bytes.constData(), size_t(bytes.size()), header};
+    QByteArray out;
+    std::vector<char> buffer(ZSTD_DStreamOutSize());
+    ZSTD_inBuffer in{from, n, 0};
     size_t pending = 1;
     while (in.pos < in.size || pending != 0) {
         ZSTD_outBuffer o{buffer.data(), buffer.size(), 0};
         const size_t before = in.pos;
         pending = ZSTD_decompressStream(z.get(), &o, &in);
         if (ZSTD_isError(pending))
-            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: ") +
-                                     QString::fromLatin1(ZSTD_getErrorName(pending)));
+            throw damaged(ZSTD_getErrorName(pending));
         out.append(buffer.data(), qsizetype(o.pos));
         if (o.pos == 0 && in.pos == before && pending != 0)
-            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it ends too soon"));
+            throw damaged("it ends too soon");
     }
     return out;
 }
 
-// A state as a patch against `reference`, or whole without one.
-QByteArray encode(const QByteArray &state, const QByteArray *reference, const QString &referenceName)
+// A patch's content: the block size, the number of blocks that differ from
+// the reference, their numbers, then the blocks themselves (the last block of
+// the state may be short), all in little-endian order. Blocks are the engine's
+// usual page size; any size decodes.
+constexpr quint32 kBlock = 4096;
+
+void appendLittleEndian32(QByteArray &to, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        to.append(char(v >> (8 * i) & 0xff));
+}
+
+QByteArray blockDiff(const QByteArray &state, const QByteArray &reference)
+{
+    const qsizetype size = state.size();
+    std::vector<quint32> differ;
+    for (qsizetype at = 0; at < size; at += kBlock) {
+        const qsizetype n = qMin<qsizetype>(kBlock, size - at);
+        if (at + n > reference.size() || std::memcmp(state.constData() + at, reference.constData() + at, size_t(n)) != 0)
+            differ.push_back(quint32(at / kBlock));
+    }
+    QByteArray out;
+    out.reserve(qsizetype(8 + differ.size() * (4 + kBlock)));
+    appendLittleEndian32(out, kBlock);
+    appendLittleEndian32(out, quint32(differ.size()));
+    for (quint32 b : differ)
+        appendLittleEndian32(out, b);
+    for (quint32 b : differ) {
+        const qsizetype at = qsizetype(b) * kBlock;
+        out.append(state.constData() + at, qMin<qsizetype>(kBlock, size - at));
+    }
+    return out;
+}
+
+// The state of `size` bytes a patch's content makes of its reference (taken
+// over, so that a reference no one else holds is changed in place).
+QByteArray applyDiff(const QByteArray &diff, QByteArray reference, qint64 size)
+{
+    auto damaged = [] { return Error(kSystem, QStringLiteral("the compressed backup is damaged: its blocks do not fit")); };
+    if (diff.size() < 8)
+        throw damaged();
+    const quint32 block = littleEndian32(diff.constData()), count = littleEndian32(diff.constData() + 4);
+    if (block == 0 || qint64(count) > (diff.size() - 8) / 4)
+        throw damaged();
+    QByteArray state = std::move(reference);
+    const qsizetype had = state.size();
+    state.resize(qsizetype(size));
+    if (had < size)
+        std::memset(state.data() + had, 0, size_t(size - had));
+    char *to = state.data();
+    qint64 from = 8 + qint64(count) * 4;
+    for (quint32 i = 0; i < count; ++i) {
+        const qint64 at = qint64(littleEndian32(diff.constData() + 8 + 4 * i)) * block;
+        if (at >= size)
+            throw damaged();
+        const qint64 n = qMin<qint64>(block, size - at);
+        if (from + n > diff.size())
+            throw damaged();
+        std::memcpy(to + at, diff.constData() + from, size_t(n));
+        from += n;
+    }
+    if (from != diff.size())
+        throw damaged();
+    return state;
+}
+
+// The state a patch holds, against the state of its reference; checked
+// against the size and hash its header gives.
+QByteArray expandPatch(const QByteArray &bytes, const PatchHeader &h, QByteArray reference)
+{
+    QByteArray state = applyDiff(decompress(bytes), std::move(reference), h.size);
+    if (stateHash(state) != h.hash)
+        throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it does not decode to the state it holds"));
+    return state;
+}
+
+// A state as a patch against `reference`, or whole without one: the bytes of
+// the file, and what its zstd frame holds.
+struct Encoded {
+    QByteArray bytes, content;
+};
+
+Encoded encode(const QByteArray &state, const QByteArray *reference, const QString &referenceName)
 {
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx *)> z(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!z)
@@ -608,20 +678,17 @@ QByteArray encode(const QByteArray &state, const QByteArray *reference, const QS
     ZSTD_CCtx_setParameter(z.get(), ZSTD_c_compressionLevel, kCompressionLevel);
     ZSTD_CCtx_setParameter(z.get(), ZSTD_c_checksumFlag, 1);
     QByteArray out;
-    if (reference) {
-        ZSTD_CCtx_setParameter(z.get(), ZSTD_c_windowLog, windowLog(reference->size(), state.size()));
-        ZSTD_CCtx_setParameter(z.get(), ZSTD_c_enableLongDistanceMatching, 1);
-        ZSTD_CCtx_refPrefix(z.get(), reference->constData(), size_t(reference->size()));
+    const QByteArray content = reference ? blockDiff(state, *reference) : state;
+    if (reference)
         out = headerFrame({referenceName, stateHash(state), state.size()});
-    }
     const qsizetype at = out.size();
-    out.resize(at + qsizetype(ZSTD_compressBound(size_t(state.size()))));
-    const size_t n = ZSTD_compress2(z.get(), out.data() + at, size_t(out.size() - at), state.constData(),
-                                    size_t(state.size()));
+    out.resize(at + qsizetype(ZSTD_compressBound(size_t(content.size()))));
+    const size_t n = ZSTD_compress2(z.get(), out.data() + at, size_t(out.size() - at), content.constData(),
+                                    size_t(content.size()));
     if (ZSTD_isError(n))
         throw zstdError(n);
     out.resize(at + qsizetype(n));
-    return out;
+    return {out, content};
 }
 
 // The state a backup holds, its chain of patches decoded from the newest
@@ -633,16 +700,12 @@ QByteArray decodeBackup(const QString &path, int depth = 0)
         return bytes; // a plain copy
     const std::optional<PatchHeader> h = patchHeader(bytes.left(4096));
     if (!h)
-        return decompress(bytes, nullptr, qint64(ZSTD_getFrameContentSize(bytes.constData(), size_t(bytes.size()))));
+        return decompress(bytes);
     const QString reference = QFileInfo(path).dir().filePath(h->reference);
     if (depth > 1000 || !QFileInfo::exists(reference))
         throw Error(kSystem, QStringLiteral("the compressed backup is damaged: the backup it is a patch against, "
                                             "%1, is missing").arg(h->reference));
-    QByteArray base = decodeBackup(reference, depth + 1);
-    const QByteArray state = decompress(bytes, &base, h->size);
-    if (state.size() != h->size || stateHash(state) != h->hash)
-        throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it does not decode to the state it holds"));
-    return state;
+    return expandPatch(bytes, *h, decodeBackup(reference, depth + 1));
 }
 
 // An exclusive flock() on the backups folder while its chains change, a
@@ -745,12 +808,14 @@ public:
         QStringList target(n); // the reference it should have; empty: whole
         QString newerKept;
         qsizetype last = -1;
+        int kept = 0;
         for (qsizetype i = 0; i < n; ++i) {
             if (!m_keep.count(m_all[i]))
                 continue;
-            target[i] = newerKept;
+            if (++kept > kWholeKept)
+                target[i] = newerKept;
             if (form[size_t(i)] > 0) {
-                const bool is = newerKept.isEmpty() ? form[size_t(i)] == 1 : reference[i] == newerKept;
+                const bool is = target[i].isEmpty() ? form[size_t(i)] == 1 : reference[i] == target[i];
                 redo[size_t(i)] = !is;
                 if (!is)
                     last = i;
@@ -773,9 +838,7 @@ public:
                     state = *madeState;
                 } else if (form[size_t(i)] == 2 && known && reference[i] == newerName) {
                     const std::optional<PatchHeader> h = patchHeaderOf(m_all[i]);
-                    state = decompress(readWhole(m_all[i]), &newer, h->size);
-                    if (state.size() != h->size)
-                        throw Error(kSystem, QStringLiteral("the compressed backup is damaged"));
+                    state = expandPatch(readWhole(m_all[i]), *h, std::move(newer));
                 } else {
                     state = decodeBackup(m_all[i]);
                 }
@@ -832,14 +895,15 @@ private:
         if (!part->take(path + kPart))
             return; // another process re-encodes it
         try {
-            const QByteArray bytes = encode(state, reference, referenceName);
-            writeAll(part->fd(), bytes.constData(), size_t(bytes.size()));
+            const Encoded e = encode(state, reference, referenceName);
+            writeAll(part->fd(), e.bytes.constData(), size_t(e.bytes.size()));
             syncFile(*part);
-            // Decoded back from the disk, against the same reference.
+            // Read back from the disk and expanded: the frame holds what was
+            // encoded, the header names the reference and the state.
             const QByteArray written = readWhole(path + kPart);
             const std::optional<PatchHeader> h = patchHeader(written.left(4096));
-            const QByteArray back = decompress(written, reference, state.size());
-            if (back != state || (h && (h->hash != stateHash(back) || h->reference != referenceName)))
+            if (written != e.bytes || bool(h) != bool(reference) ||
+                (h && (h->reference != referenceName || h->size != state.size())) || decompress(written) != e.content)
                 throw Error(kSystem, QStringLiteral("the re-encoded backup does not decode to its state"));
         } catch (...) {
             QFile::remove(path + kPart);

@@ -222,6 +222,8 @@ private Q_SLOTS:
     void cliComputeKeepsBackups();
 
     void weekOfBackupsTakesTheFilesRoom();
+    void damagedBackupTakesOnlyWhatNamesIt_data();
+    void damagedBackupTakesOnlyWhatNamesIt();
     void everyKeptStateRestores_data();
     void everyKeptStateRestores();
     void removeFromTheMiddle_data();
@@ -668,6 +670,35 @@ void TstSafekeeping::weekOfBackupsTakesTheFilesRoom()
     QCOMPARE(db::backups(m_file).size(), 9);
     const qint64 room = folderSize(db::backupFolder(m_file)), file = QFileInfo(m_file).size();
     QVERIFY2(room <= file, qPrintable(QStringLiteral("%1 bytes of backups for a file of %2").arg(room).arg(file)));
+}
+
+void TstSafekeeping::damagedBackupTakesOnlyWhatNamesIt_data()
+{
+    QTest::addColumn<int>("damaged"); // counted from the newest
+    QTest::addColumn<int>("sound");   // how many of the newest still restore
+    // The two newest are whole copies: the newest damaged, every older state
+    // still restores through the one before it.
+    QTest::newRow("newest") << 0 << -1;
+    QTest::newRow("the run before") << 1 << 1;
+    QTest::newRow("three runs back") << 2 << 2;
+}
+
+// A damaged backup loses its own state and those of the patches behind it,
+// never the states of the newer ones; a damaged newest loses only itself.
+void TstSafekeeping::damagedBackupTakesOnlyWhatNamesIt()
+{
+    QFETCH(int, damaged);
+    QFETCH(int, sound);
+    week();
+    const QStringList all = db::backups(m_file);
+    QVERIFY(testfiles::overwrite(all[damaged], QFileInfo(all[damaged]).size() / 2, QByteArray(64, '\xff')));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const bool restores = i != damaged && (sound < 0 || i < sound);
+        QCOMPARE(db::checkFile(all[i], db::CheckDepth::Full).health == db::Health::Sound, restores);
+        if (restores)
+            QVERIFY2(expandedHash(all[i]) == m_states[all[i]], qPrintable(all[i]));
+    }
+    QCOMPARE(db::newestSoundBackup(m_file), all[damaged == 0 ? 1 : 0]);
 }
 
 void TstSafekeeping::everyKeptStateRestores_data()
