@@ -262,9 +262,20 @@ void replaceFile(const QString &from, const QString &to)
 }
 
 // Removes a copy and the logs beside it.
+// The newest backup, a whole compressed copy that every older one leads to
+// as a patch, has a twin beside it: the same bytes in a file of their own,
+// read when the backup itself cannot be, so that one damaged file does not
+// take every state with it.
+const QString kTwin = QStringLiteral(".twin");
+
+QString twinOf(const QString &backup)
+{
+    return backup + kTwin;
+}
+
 void removeCopy(const QString &path)
 {
-    for (const QString &log : {QString(), kJournal, kWal, kWalIndex})
+    for (const QString &log : {QString(), kJournal, kWal, kWalIndex, kTwin})
         QFile::remove(path + log);
 }
 
@@ -329,6 +340,8 @@ const QByteArray kPatchTag("varneth patch 1\n");
 
 bool isCompressed(const QString &path)
 {
+    if (path.endsWith(kCompressed))
+        return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -405,7 +418,7 @@ QByteArray readBackup(const QString &path);
 // A file's bytes, expanded when it is compressed, into a file made for them,
 // on the disk. A compressed file that does not expand whole (damaged or cut
 // short) is an Error.
-void copyInto(const QString &from, const Claim &to)
+void copyOne(const QString &from, const Claim &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
@@ -417,6 +430,8 @@ void copyInto(const QString &from, const Claim &to)
         return;
     }
     const bool compressed = source.peek(4) == kZstdMagic;
+    if (!compressed && from.endsWith(kCompressed))
+        throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it does not begin as zstd data"));
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(compressed ? ZSTD_createDCtx() : nullptr, ZSTD_freeDCtx);
     std::vector<char> out(ZSTD_DStreamOutSize());
     size_t pending = 0; // zstd's hint: more of the frame is wanted
@@ -451,10 +466,22 @@ void copyInto(const QString &from, const Claim &to)
     syncFile(to);
 }
 
+// As copyOne; a backup that cannot be expanded is expanded from its twin,
+// when it has one.
+void copyInto(const QString &from, const Claim &to)
+{
+    try {
+        copyOne(from, to);
+    } catch (const Error &) {
+        if (!QFileInfo::exists(twinOf(from)) || ::ftruncate(to.fd(), 0) != 0 || ::lseek(to.fd(), 0, SEEK_SET) != 0)
+            throw;
+        copyOne(twinOf(from), to);
+    }
+}
+
 // ------------------------------------------------------------ backup chains
 //
-// The two newest backups are whole compressed copies, each restoring its
-// state alone, so that one damaged file never takes every state with it. Each
+// The newest backup is a whole compressed copy, kept twice (see kTwin). Each
 // older one made since backups are patches is kept as a patch against the
 // state of the newer backup it names: the blocks of its state that differ
 // from that state, compressed, so that it takes the room of what the runs
@@ -466,7 +493,7 @@ void copyInto(const QString &from, const Claim &to)
 // each backup restores its state.
 
 // How many of the newest kept backups are whole copies.
-constexpr int kWholeKept = 2;
+constexpr int kWholeKept = 1;
 
 // What a patch holds before its frame.
 struct PatchHeader {
@@ -693,11 +720,16 @@ Encoded encode(const QByteArray &state, const QByteArray *reference, const QStri
 
 // The state a backup holds, its chain of patches decoded from the newest
 // whole copy it leads to; each patch's result checked against its hash.
-QByteArray decodeBackup(const QString &path, int depth = 0)
+QByteArray decodeBackup(const QString &path, int depth = 0);
+
+QByteArray decodeOne(const QString &path, int depth)
 {
     const QByteArray bytes = readWhole(path);
-    if (!bytes.startsWith(kZstdMagic) && !bytes.startsWith(kPatchMagic))
+    if (!bytes.startsWith(kZstdMagic) && !bytes.startsWith(kPatchMagic)) {
+        if (path.endsWith(kCompressed))
+            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it does not begin as zstd data"));
         return bytes; // a plain copy
+    }
     const std::optional<PatchHeader> h = patchHeader(bytes.left(4096));
     if (!h)
         return decompress(bytes);
@@ -706,6 +738,18 @@ QByteArray decodeBackup(const QString &path, int depth = 0)
         throw Error(kSystem, QStringLiteral("the compressed backup is damaged: the backup it is a patch against, "
                                             "%1, is missing").arg(h->reference));
     return expandPatch(bytes, *h, decodeBackup(reference, depth + 1));
+}
+
+// A backup's state, from its twin when the backup itself cannot be read.
+QByteArray decodeBackup(const QString &path, int depth)
+{
+    try {
+        return decodeOne(path, depth);
+    } catch (const Error &) {
+        if (!QFileInfo::exists(twinOf(path)))
+            throw;
+        return decodeOne(twinOf(path), depth);
+    }
 }
 
 // An exclusive flock() on the backups folder while its chains change, a
@@ -926,6 +970,47 @@ private:
     std::map<QString, QString> m_reference; // by file name; empty: none
 };
 
+void removeUnheld(const QString &path, const QString &owner);
+
+// The newest backup, when a whole compressed copy, given its twin; every
+// other twin, and what an interrupted twin's writing left, removed. Under
+// the folder's exclusive lock.
+void settleTwins(const QString &database)
+{
+    const QStringList all = backups(database);
+    QString newest;
+    try {
+        if (!all.isEmpty() && all[0].endsWith(kCompressed) && !patchHeaderOf(all[0]))
+            newest = all[0];
+    } catch (const Error &) {
+        // A patch whose header cannot be read has no twin.
+    }
+    const QDir folder(backupFolder(database));
+    const QString anyTwin = QStringLiteral("*") + kTwin;
+    for (const QString &name : folder.entryList({anyTwin, anyTwin + kPart}, QDir::Files | QDir::Hidden)) {
+        const QString path = folder.filePath(name);
+        if (name.endsWith(kPart))
+            removeUnheld(path, path);
+        else if (path != twinOf(newest))
+            QFile::remove(path);
+    }
+    if (newest.isEmpty() || QFileInfo::exists(twinOf(newest)))
+        return;
+    const QString twin = twinOf(newest);
+    Claim part;
+    if (!part.take(twin + kPart))
+        return; // another process writes it
+    try {
+        const QByteArray bytes = readWhole(newest);
+        writeAll(part.fd(), bytes.constData(), size_t(bytes.size()));
+        syncFile(part);
+        replaceFile(twin + kPart, twin);
+    } catch (...) {
+        QFile::remove(twin + kPart);
+        throw;
+    }
+}
+
 // The folder set right at once, the new backup `made` (when given) counted as
 // the run's: kept by the rule, chains re-encoded.
 void settleBackups(const QString &database, const QString &made)
@@ -935,6 +1020,7 @@ void settleBackups(const QString &database, const QString &made)
     Settlement s(all, keptByRule(all, made));
     s.prepare(nullptr);
     s.apply(database);
+    settleTwins(database);
 }
 
 // Removes a file; one that is not there is no error.
@@ -1195,6 +1281,7 @@ void removeBackup(const QString &database, const QString &backup)
     Settlement s(all, keep);
     s.prepare(nullptr);
     s.apply(database);
+    settleTwins(database);
 }
 
 QString writeBackup(const QString &database)
@@ -1263,13 +1350,14 @@ struct RunBackup::State {
         }
         try {
             const FolderLock lock(folder, true);
-            if (plan && plan->apply(database, path))
-                return;
-            plan.reset();
-            const QStringList all = backups(database);
-            Settlement again(all, keptByRule(all, path));
-            again.prepare(nullptr);
-            again.apply(database);
+            if (!plan || !plan->apply(database, path)) {
+                plan.reset();
+                const QStringList all = backups(database);
+                Settlement again(all, keptByRule(all, path));
+                again.prepare(nullptr);
+                again.apply(database);
+            }
+            settleTwins(database);
         } catch (const Error &) {
             // The backups stay as they are, each restoring its state.
         }

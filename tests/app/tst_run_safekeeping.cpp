@@ -76,16 +76,21 @@ void TstRunSafekeeping::damagedFileRefused_data()
 {
     QTest::addColumn<int>("backups");
     QTest::addColumn<int>("damagedNewest"); // how many of the newest backups are damaged too
+    QTest::addColumn<bool>("twinToo");      // and the newest one's twin
     QTest::addColumn<qint64>("at"); // where the file is damaged
     QTest::addColumn<bool>("chooseAtOnce"); // a language is chosen as soon as the splash is up
-    QTest::newRow("two backups") << 2 << 0 << qint64(8192) << false;
-    QTest::newRow("two backups, language chosen at once") << 2 << 0 << qint64(8192) << true;
-    QTest::newRow("no backup") << 0 << 0 << qint64(8192) << false;
-    QTest::newRow("newest backup damaged") << 2 << 1 << qint64(8192) << false;
-    QTest::newRow("no sound backup") << 1 << 1 << qint64(8192) << true;
+    QTest::addColumn<int>("named"); // the backup the message names; -1 none
+    QTest::newRow("two backups") << 2 << 0 << false << qint64(8192) << false << 0;
+    QTest::newRow("two backups, language chosen at once") << 2 << 0 << false << qint64(8192) << true << 0;
+    QTest::newRow("no backup") << 0 << 0 << false << qint64(8192) << false << -1;
+    // Read from its twin.
+    QTest::newRow("newest backup damaged") << 2 << 1 << false << qint64(8192) << false << 0;
+    // The older one is a patch leading to it.
+    QTest::newRow("newest backup and its twin damaged") << 2 << 1 << true << qint64(8192) << false << -1;
+    QTest::newRow("no sound backup") << 1 << 1 << true << qint64(8192) << true << -1;
     // The engine then calls the file no database at all.
-    QTest::newRow("first page, two backups") << 2 << 0 << qint64(0) << false;
-    QTest::newRow("header after its name, no backup") << 0 << 0 << qint64(16) << false;
+    QTest::newRow("first page, two backups") << 2 << 0 << false << qint64(0) << false << 0;
+    QTest::newRow("header after its name, no backup") << 0 << 0 << false << qint64(16) << false << -1;
 }
 
 // A page the engine cannot read: the run is refused, while the splash waits
@@ -96,13 +101,17 @@ void TstRunSafekeeping::damagedFileRefused()
 {
     QFETCH(int, backups);
     QFETCH(int, damagedNewest);
+    QFETCH(bool, twinToo);
     QFETCH(qint64, at);
     QFETCH(bool, chooseAtOnce);
+    QFETCH(int, named);
     for (int i = 0; i < backups; ++i)
         db::writeBackup(m_file);
     const QStringList made = db::backups(m_file);
     for (int i = 0; i < damagedNewest; ++i)
         QVERIFY(testfiles::damagePage(made[i], 3));
+    if (twinToo)
+        QVERIFY(testfiles::damagePage(made[0] + QStringLiteral(".twin"), 3));
     QVERIFY(testfiles::overwrite(m_file, at, QByteArray(64, '\xff')));
     const QByteArray before = testfiles::hash(m_file);
 
@@ -126,9 +135,9 @@ void TstRunSafekeeping::damagedFileRefused()
     QVERIFY2(message.contains(QStringLiteral("The database file is damaged")) && message.contains(m_file),
              qPrintable(message));
     for (int i = 0; i < backups; ++i)
-        QCOMPARE(message.contains(made[i]), i == damagedNewest);
-    if (damagedNewest < backups)
-        QVERIFY(message.contains(QStringLiteral("varneth-cli restore '%1' '%2'").arg(made[damagedNewest], m_file)));
+        QCOMPARE(message.contains(made[i]), i == named);
+    if (named >= 0)
+        QVERIFY(message.contains(QStringLiteral("varneth-cli restore '%1' '%2'").arg(made[named], m_file)));
     else if (backups)
         QVERIFY2(message.contains(QStringLiteral("There is no sound backup of it.")), qPrintable(message));
     else
@@ -210,8 +219,9 @@ void TstRunSafekeeping::backupBeforeFirstSave()
     QCOMPARE(QFileInfo(folder).isFile(), blocked);
     const QStringList made = db::backups(m_file);
     QCOMPARE(made.size(), save && !blocked ? 1 : 0);
+    // The newest backup is kept with its twin.
     if (!blocked)
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), made.size());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), made.size() * 2);
     if (save && !blocked) {
         const db::Expanded expanded(made[0]);
         db::Connection copy(QStringLiteral("copy"));

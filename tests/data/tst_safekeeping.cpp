@@ -109,9 +109,12 @@ bool compressed(const QString &path)
 }
 
 // The files in a database file's backups folder.
+// The files of the backups folder but the newest backup's twin.
 QStringList backupFolderFiles(const QString &database)
 {
-    return QDir(db::backupFolder(database)).entryList(QDir::Files | QDir::Hidden);
+    QStringList files = QDir(db::backupFolder(database)).entryList(QDir::Files | QDir::Hidden);
+    files.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".twin")); });
+    return files;
 }
 
 // What a file is made into before a check or a restore. A crashed file is
@@ -675,30 +678,38 @@ void TstSafekeeping::weekOfBackupsTakesTheFilesRoom()
 void TstSafekeeping::damagedBackupTakesOnlyWhatNamesIt_data()
 {
     QTest::addColumn<int>("damaged"); // counted from the newest
-    QTest::addColumn<int>("sound");   // how many of the newest still restore
-    // The two newest are whole copies: the newest damaged, every older state
-    // still restores through the one before it.
-    QTest::newRow("newest") << 0 << -1;
-    QTest::newRow("the run before") << 1 << 1;
-    QTest::newRow("three runs back") << 2 << 2;
+    QTest::addColumn<bool>("twinToo");
+    QTest::addColumn<int>("sound"); // how many of the newest still restore; -1 all
+    // The newest is kept twice: one of its files damaged, every state
+    // restores.
+    QTest::newRow("newest") << 0 << false << -1;
+    QTest::newRow("newest and its twin") << 0 << true << 0;
+    QTest::newRow("the run before") << 1 << false << 1;
+    QTest::newRow("three runs back") << 2 << false << 2;
 }
 
 // A damaged backup loses its own state and those of the patches behind it,
-// never the states of the newer ones; a damaged newest loses only itself.
+// never the states of the newer ones; the newest is lost only with its twin.
 void TstSafekeeping::damagedBackupTakesOnlyWhatNamesIt()
 {
     QFETCH(int, damaged);
+    QFETCH(bool, twinToo);
     QFETCH(int, sound);
     week();
     const QStringList all = db::backups(m_file);
-    QVERIFY(testfiles::overwrite(all[damaged], QFileInfo(all[damaged]).size() / 2, QByteArray(64, '\xff')));
+    QVERIFY(QFileInfo::exists(all[0] + QStringLiteral(".twin")));
+    QStringList files{all[damaged]};
+    if (twinToo)
+        files << all[damaged] + QStringLiteral(".twin");
+    for (const QString &f : files)
+        QVERIFY(testfiles::overwrite(f, QFileInfo(f).size() / 2, QByteArray(64, '\xff')));
     for (qsizetype i = 0; i < all.size(); ++i) {
-        const bool restores = i != damaged && (sound < 0 || i < sound);
+        const bool restores = sound < 0 || i < sound;
         QCOMPARE(db::checkFile(all[i], db::CheckDepth::Full).health == db::Health::Sound, restores);
         if (restores)
             QVERIFY2(expandedHash(all[i]) == m_states[all[i]], qPrintable(all[i]));
     }
-    QCOMPARE(db::newestSoundBackup(m_file), all[damaged == 0 ? 1 : 0]);
+    QCOMPARE(db::newestSoundBackup(m_file), sound == 0 ? QString() : all[0]);
 }
 
 void TstSafekeeping::everyKeptStateRestores_data()
