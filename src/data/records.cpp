@@ -134,6 +134,21 @@ Rowset monthEmployees(Connection &c, const QString &month, const QString &year)
                    {month, year});
 }
 
+QString latestMonthBefore(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT max(month) FROM emp_sal WHERE ") + kYearOf + QStringLiteral(" AND month < ?"),
+                   {k.employee, k.year, k.month})
+        .text(0);
+}
+
+bool monthHasItems(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM emp_eradat WHERE ") + kKey +
+                       QStringLiteral(") OR EXISTS (SELECT 1 FROM emp_esteqaa WHERE ") + kKey + QStringLiteral(")"),
+                   k.values() + k.values())
+               .number(0) != 0;
+}
+
 Rowset monthsToCarry(Connection &c, int month, int year)
 {
     const QString previous = fmt::twoDigits(month - 1), current = fmt::twoDigits(month), y = fmt::fourDigits(year);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,8 +320,11 @@ QFrame *EmployerPanel::buildCommandBand()
     m_f.updateMonth = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);
     m_f.deleteMonth = commandLabel(f, "lbl_delete_dist", tx::kDeleteLabel, m_lang);
     m_newDist = commandLabel(f, "lbl_new_dist", tx::kNewLabel, m_lang);
+    m_f.fromLastMonth = commandLabel(f, "lbl_from_last_month", tx::kFromLastMonth, m_lang);
+    m_f.carried = payroll::carriedMarker(f);
+    h->addWidget(m_f.carried);
     h->addStretch(1);
-    for (ui::LabelButton *l : {m_f.saveMonth, m_f.updateMonth, m_f.deleteMonth, m_newDist}) {
+    for (ui::LabelButton *l : {m_f.saveMonth, m_f.updateMonth, m_f.deleteMonth, m_newDist, m_f.fromLastMonth}) {
         m_dataEntry << l;
         h->addWidget(l);
     }
@@ -405,6 +409,8 @@ void EmployerPanel::showDataEntryView()
 
 void EmployerPanel::showTaxView()
 {
+    // A month carried on the data-entry view is not taken into a tax run.
+    m_flow.dropCarried();
     for (QWidget *w : std::as_const(m_dataEntry))
         w->hide();
     // The English window drops the date caption with the data-entry view.
@@ -416,6 +422,15 @@ void EmployerPanel::showLawFigures()
 {
     // "333.33" under the 2005 rules.
     m_monthExempt->setText(fmt::amount0(tax::monthlyPersonalExemption(m_flow.law())));
+}
+
+void EmployerPanel::hideEvent(QHideEvent *e)
+{
+    // Leaving the panel leaves a carried month; a window minimized does not,
+    // nor is a closing window's month announced.
+    if (!e->spontaneous())
+        m_flow.dropCarried(!window()->isVisible());
+    ui::Panel::hideEvent(e);
 }
 
 QComboBox *EmployerPanel::monthList() const

@@ -70,6 +70,9 @@ Q_SIGNALS:
     // the chosen month (first and last month) and year.
     void totalsReportRequested(int month, int year);
 
+protected:
+    void hideEvent(QHideEvent *e) override;
+
 private:
     // ---- what only this level has in the month flow (payroll::MonthView)
     void showNewNumber() override;
