@@ -101,8 +101,10 @@ EmployerPanel::EmployerPanel(Lang lang, QWidget *parent)
     showDataEntryView();
     connectEmployeeEntry();
     connectTax();
-    for (QComboBox *date : {m_f.month, m_f.year})
+    for (QComboBox *date : {m_f.month, m_f.year}) {
         connect(date, &QComboBox::currentIndexChanged, this, &EmployerPanel::showLawFigures);
+        connect(date, &QComboBox::currentIndexChanged, this, &EmployerPanel::showMonthState);
+    }
 }
 
 QLabel *EmployerPanel::caption(QWidget *parent, const char *name, const i18n::Text &text)
@@ -335,8 +337,10 @@ QFrame *EmployerPanel::buildCommandBand()
 QFrame *EmployerPanel::buildTaxFrame()
 {
     m_taxFrame = band(this, "fra_tax");
-    auto *h = new QHBoxLayout(m_taxFrame);
-    h->setContentsMargins(24, 16, 24, 16);
+    auto *rows = new QVBoxLayout(m_taxFrame);
+    rows->setContentsMargins(24, 16, 24, 16);
+    auto *h = new QHBoxLayout();
+    rows->addLayout(h);
     h->setSpacing(24);
     m_calculateTax = ui::command(m_taxFrame, QStringLiteral("cmd_calculate_tax"), tx::kCalculateTax.in(m_lang));
     m_print = ui::command(m_taxFrame, tx::kPrintName.in(m_lang), tx::kPrint.in(m_lang));
@@ -345,6 +349,11 @@ QFrame *EmployerPanel::buildTaxFrame()
         b->setMinimumSize(150, 34);
         h->addWidget(b);
     }
+    // The month's state on a row of its own under the commands.
+    m_monthState = ui::caption(m_taxFrame, QStringLiteral("lbl_month_state"), QString());
+    m_monthState->setAlignment(Qt::AlignCenter);
+    m_monthState->setMargin(4);
+    rows->addWidget(m_monthState);
     return m_taxFrame;
 }
 
@@ -416,6 +425,7 @@ void EmployerPanel::showTaxView()
     // The English window drops the date caption with the data-entry view.
     m_date->setVisible(m_lang == Lang::Arabic);
     m_taxFrame->show();
+    showMonthState();
 }
 
 void EmployerPanel::showLawFigures()

@@ -63,6 +63,10 @@ public:
     // Makes the chosen month for the whole employer from the month before,
     // after a question that names how many it makes and skips.
     void carryClicked();
+    // The month's state (lbl_month_state) of the month and year chosen, read
+    // again: after a change of them, a run, a carry, an import, and when the
+    // tax view is shown after the data-entry view's Save, Update and Delete.
+    void showMonthState();
     bool taxRunning() const { return m_taxRunning; }
 
 Q_SIGNALS:
@@ -132,6 +136,7 @@ private:
     QFrame *m_taxFrame = nullptr;
     QPushButton *m_calculateTax = nullptr;
     QPushButton *m_carry = nullptr; // cmd_carry_month
+    QLabel *m_monthState = nullptr; // lbl_month_state
     QPushButton *m_print = nullptr;
 
     // What the tax-calculation view hides: the data-entry controls, their

@@ -6,6 +6,7 @@
 
 #include "data/connection.h"
 #include "data/formats.h"
+#include "data/monthstate.h"
 #include "i18n/employer_texts.h"
 #include "payroll/carry.h"
 #include "tax/batch.h"
@@ -14,6 +15,7 @@
 #include "ui/messagebox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -68,6 +70,7 @@ void EmployerPanel::calculate_dist_total_tax()
     progress.finish();
     m_calculateTax->setEnabled(true);
     m_taxRunning = false;
+    showMonthState();
 
     if (result.ok()) {
         ui::MessageBox::information(this, tx::kTaxDone.in(m_lang));
@@ -122,11 +125,49 @@ void EmployerPanel::carryClicked()
         QString done = tx::kCarryDone.in(m_lang).arg(period, QString::number(result.created));
         if (result.itemsLeftOut)
             done += tx::kCarryLeftOut.in(m_lang).arg(result.itemsLeftOut);
+        showMonthState();
         ui::MessageBox::information(this, done);
     } catch (const db::Error &e) {
         ui::MessageBox::information(this, tx::kCarryFailed.in(m_lang) + e.source + QStringLiteral(": ") + e.description);
     }
     c.close();
+}
+
+void EmployerPanel::showMonthState()
+{
+    if (!m_monthState)
+        return;
+    m_monthState->clear();
+    m_monthState->setAutoFillBackground(false);
+    m_monthState->setPalette(QPalette());
+    if (m_f.month->currentIndex() < 0 || m_f.year->currentIndex() < 0)
+        return;
+    const int month = m_f.month->currentText().toInt();
+    const QString year = fmt::fourDigits(m_f.year->currentText());
+    db::MonthState s;
+    try {
+        s = db::monthState(db::Connection::app(), fmt::twoDigits(month), year);
+    } catch (const db::Error &) {
+        // The commands say what fails when they are used.
+        return;
+    }
+    const QString dot = QStringLiteral(" · ");
+    QString text = tx::kStateRecords.in(m_lang).arg(i18n::monthAndYear(month, year, m_lang)).arg(s.records);
+    if (s.records > 0 && !s.run)
+        text += dot + tx::kStateNotComputed.in(m_lang);
+    else if (s.run)
+        text += dot + tx::kStateComputed.in(m_lang).arg(s.computed).arg(s.runAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+                + dot + tx::kStateChanged.in(m_lang).arg(s.changed);
+    if (s.stale()) {
+        text += QLatin1Char('\n') + tx::kStateStale.in(m_lang);
+        // Tinted as a warning: dark red on a pale amber.
+        QPalette p = m_monthState->palette();
+        p.setColor(QPalette::WindowText, QColor(150, 0, 0));
+        p.setColor(QPalette::Window, QColor(255, 236, 200));
+        m_monthState->setPalette(p);
+        m_monthState->setAutoFillBackground(true);
+    }
+    m_monthState->setText(text);
 }
 
 void EmployerPanel::printClicked()

@@ -67,4 +67,13 @@ QStringList basicInsuranceItems() { return {"0", "13", "13.5", "14"}; }
 QStringList variableInsuranceItems() { return {"0", "10", "11"}; }
 QStringList monthItems() { return range(1, 12); }
 
+QString monthAndYear(int month, const QString &year, Lang lang)
+{
+    static constexpr Text names[12] = {
+        {"يناير", "January"}, {"فبراير", "February"}, {"مارس", "March"},     {"أبريل", "April"},
+        {"مايو", "May"},      {"يونيو", "June"},      {"يوليو", "July"},     {"أغسطس", "August"},
+        {"سبتمبر", "September"}, {"أكتوبر", "October"}, {"نوفمبر", "November"}, {"ديسمبر", "December"}};
+    return names[month - 1].in(lang) + QLatin1Char(' ') + year;
+}
+
 } // namespace i18n

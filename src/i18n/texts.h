@@ -44,6 +44,8 @@ const Items &currencyItems();
 QStringList basicInsuranceItems();    // "0", "13", "13.5", "14"
 QStringList variableInsuranceItems(); // "0", "10", "11"
 QStringList monthItems();             // "1" to "12"
+// The name of a month (1 to 12) and its year: "March 2008", "مارس 2008".
+QString monthAndYear(int month, const QString &year, Lang lang);
 
 } // namespace i18n
 
