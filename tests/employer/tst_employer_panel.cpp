@@ -319,8 +319,11 @@ void TstEmployerPanel::views()
         for (const QString &n : dataEntry)
             QVERIFY2(w.get<QWidget>(n)->isVisible(), qPrintable(n));
         QVERIFY(!w.get<QWidget>(QStringLiteral("fra_tax"))->isVisibleTo(w.panel));
+        // The carried month's marker shows only while one waits for Save.
         for (QWidget *c : controls)
-            QVERIFY2(c->isVisibleTo(w.panel) == !taxOnly.contains(c->objectName()), qPrintable(c->objectName()));
+            QVERIFY2(c->isVisibleTo(w.panel)
+                         == !taxOnly.contains(c->objectName()) && c->objectName() != QLatin1String("lbl_carried"),
+                     qPrintable(c->objectName()));
     }
 }
 
