@@ -322,7 +322,7 @@ void TstEmployerPanel::views()
         // The carried month's marker shows only while one waits for Save.
         for (QWidget *c : controls)
             QVERIFY2(c->isVisibleTo(w.panel)
-                         == !taxOnly.contains(c->objectName()) && c->objectName() != QLatin1String("lbl_carried"),
+                         == (!taxOnly.contains(c->objectName()) && c->objectName() != QLatin1String("lbl_carried")),
                      qPrintable(c->objectName()));
     }
 }
