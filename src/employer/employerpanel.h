@@ -63,6 +63,12 @@ public:
     // Makes the chosen month for the whole employer from the month before,
     // after a question that names how many it makes and skips.
     void carryClicked();
+    // Imports the chosen month's items for the whole employer from a CSV
+    // file the clerk chooses, all or nothing, then says what it did or which
+    // lines it refused and why.
+    void importClicked();
+    // Saves a CSV file the import reads, for the clerk to fill in.
+    void saveTemplateClicked();
     bool taxRunning() const { return m_taxRunning; }
 
 Q_SIGNALS:
@@ -130,6 +136,8 @@ private:
     QPushButton *m_calculateTax = nullptr;
     QPushButton *m_carry = nullptr; // cmd_carry_month
     QPushButton *m_print = nullptr;
+    QPushButton *m_import = nullptr;   // cmd_import_month
+    QPushButton *m_template = nullptr; // cmd_save_import_template
 
     // What the tax-calculation view hides: the data-entry controls, their
     // captions and their frames.
