@@ -356,6 +356,7 @@ QFrame *EmployerPanel::buildTaxFrame()
         b->setMinimumSize(150, 34);
         fromFile->addWidget(b);
     }
+    fromFile->addStretch(1);
     return m_taxFrame;
 }
 
