@@ -43,6 +43,12 @@ std::function<void(int, int)> steps(ui::Progress &progress)
     };
 }
 
+// "03/2008", as the messages name a month.
+QString monthOfYear(int month, int year)
+{
+    return fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
+}
+
 // The refusal of a file: its refused lines, the first of them when there
 // are many, and how many more.
 QString refusedLines(const payroll::ImportResult &result, const QString &file, i18n::Lang lang)
@@ -124,7 +130,7 @@ void EmployerPanel::carryClicked()
         || !ui::passChecks(this, m_lang, {{m_f.month->currentText() == QLatin1String("1"), tx::kCarryJanuary, m_f.month}}))
         return;
     const int month = m_f.month->currentText().toInt(), year = m_f.year->currentText().toInt();
-    const QString period = fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
+    const QString period = monthOfYear(month, year);
     db::Connection &c = db::Connection::app();
     try {
         const payroll::CarryPlan plan = payroll::planCarry(c, month, year);
@@ -181,7 +187,7 @@ void EmployerPanel::importClicked()
         return;
     }
     const int month = m_f.month->currentText().toInt(), year = m_f.year->currentText().toInt();
-    const QString period = fmt::twoDigits(month) + QLatin1Char('/') + fmt::fourDigits(year);
+    const QString period = monthOfYear(month, year);
     if (!ui::MessageBox::confirm(
             this, ix::kImportQuestion.in(m_lang).arg(name, period, QString::number(parsed.lines.size()))))
         return;
