@@ -6,6 +6,7 @@
 #include "data/formats.h"
 #include "find/finder.h"
 #include "i18n/employer_texts.h"
+#include "i18n/import_texts.h"
 #include "tax/laws.h"
 #include "ui/fields.h"
 #include "ui/form.h"
@@ -339,9 +340,10 @@ QFrame *EmployerPanel::buildTaxFrame()
     m_taxFrame = band(this, "fra_tax");
     auto *rows = new QVBoxLayout(m_taxFrame);
     rows->setContentsMargins(24, 16, 24, 16);
-    auto *h = new QHBoxLayout();
-    rows->addLayout(h);
+    rows->setSpacing(12);
+    auto *h = new QHBoxLayout;
     h->setSpacing(24);
+    rows->addLayout(h);
     m_calculateTax = ui::command(m_taxFrame, QStringLiteral("cmd_calculate_tax"), tx::kCalculateTax.in(m_lang));
     m_print = ui::command(m_taxFrame, tx::kPrintName.in(m_lang), tx::kPrint.in(m_lang));
     m_carry = ui::command(m_taxFrame, QStringLiteral("cmd_carry_month"), tx::kCarryMonth.in(m_lang));
@@ -349,6 +351,18 @@ QFrame *EmployerPanel::buildTaxFrame()
         b->setMinimumSize(150, 34);
         h->addWidget(b);
     }
+    // The month from a spreadsheet, on a row of its own.
+    auto *fromFile = new QHBoxLayout;
+    fromFile->setSpacing(24);
+    rows->addLayout(fromFile);
+    m_import = ui::command(m_taxFrame, QStringLiteral("cmd_import_month"), i18n::imports::kImportMonth.in(m_lang));
+    m_template = ui::command(m_taxFrame, QStringLiteral("cmd_save_import_template"),
+                             i18n::imports::kSaveTemplate.in(m_lang));
+    for (QPushButton *b : {m_import, m_template}) {
+        b->setMinimumSize(150, 34);
+        fromFile->addWidget(b);
+    }
+    fromFile->addStretch(1);
     // The month's state on a row of its own under the commands.
     m_monthState = ui::caption(m_taxFrame, QStringLiteral("lbl_month_state"), QString());
     m_monthState->setAlignment(Qt::AlignCenter);
@@ -382,7 +396,7 @@ QList<QWidget *> EmployerPanel::fieldOrder() const
             m_f.deduction.add,   m_f.paid,   m_f.profit,    m_f.currency,
             // then the delete commands, the grids and the remaining commands
             m_f.revenue.remove,     m_f.deduction.remove, m_f.revenue.grid,    m_f.deduction.grid,    m_f.update,
-            m_carry, m_calculateTax,   m_print,
+            m_carry, m_calculateTax,   m_print, m_import, m_template,
             // and the read-only displays, which Enter leaves like any field
             m_f.revenue.total,      m_f.deduction.total, m_monthExempt};
 }

@@ -67,6 +67,12 @@ public:
     // again: after a change of them, a run, a carry, an import, and when the
     // tax view is shown after the data-entry view's Save, Update and Delete.
     void showMonthState();
+    // Imports the chosen month's items for the whole employer from a CSV
+    // file the clerk chooses, all or nothing, then says what it did or which
+    // lines it refused and why.
+    void importClicked();
+    // Saves a CSV file the import reads, for the clerk to fill in.
+    void saveTemplateClicked();
     bool taxRunning() const { return m_taxRunning; }
 
 Q_SIGNALS:
@@ -138,6 +144,8 @@ private:
     QPushButton *m_carry = nullptr; // cmd_carry_month
     QLabel *m_monthState = nullptr; // lbl_month_state
     QPushButton *m_print = nullptr;
+    QPushButton *m_import = nullptr;   // cmd_import_month
+    QPushButton *m_template = nullptr; // cmd_save_import_template
 
     // What the tax-calculation view hides: the data-entry controls, their
     // captions and their frames.

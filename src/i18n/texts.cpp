@@ -7,6 +7,25 @@ QString Text::in(Lang lang) const
     return QString::fromUtf8(lang == Lang::Arabic ? ar : en);
 }
 
+QString Message::in(Lang lang) const
+{
+    if (!text)
+        return {};
+    const QString t = text->in(lang);
+    QString out;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const int n = i + 1 < t.size() && t[i] == u'%' ? t[i + 1].digitValue() : -1;
+        if (n < 1 || n > values.size()) {
+            out += t[i];
+            continue;
+        }
+        const Value &v = values[n - 1];
+        out += std::holds_alternative<QString>(v) ? std::get<QString>(v) : std::get<Text>(v).in(lang);
+        ++i;
+    }
+    return out;
+}
+
 namespace {
 
 QStringList utf8(std::initializer_list<const char *> items)

@@ -293,11 +293,11 @@ void TstEmployerPanel::views()
     const QString print = lang == Lang::Arabic ? QStringLiteral("Command5") : QStringLiteral("Command11");
 
     // What the tax-calculation view keeps; the date caption in Arabic only.
-    QSet<QString> kept{"lbl_dist_title", "cmb_dist_month", "cmb_dist_year", "fra_tax", "cmd_carry_month", "cmd_calculate_tax", print,
-                  "lbl_month_state"};
+    const QSet<QString> taxOnly{"fra_tax",          "cmd_carry_month",          "cmd_calculate_tax", print,
+                                "cmd_import_month", "cmd_save_import_template", "lbl_month_state"};
+    QSet<QString> kept = taxOnly + QSet<QString>{"lbl_dist_title", "cmb_dist_month", "cmb_dist_year"};
     if (lang == Lang::Arabic)
         kept << QStringLiteral("lbl_dist_date");
-    const QSet<QString> taxOnly{"fra_tax", "cmd_carry_month", "cmd_calculate_tax", print, "lbl_month_state"};
 
     const QList<QWidget *> controls = namedControls(w.panel);
     QVERIFY(controls.size() > 40);
