@@ -292,7 +292,7 @@ int importItems(const QStringList &args)
         return refuse(QStringLiteral("cannot read %1: %2").arg(args[1], file.errorString()));
     const payroll::ImportFile parsed = payroll::parseImportFile(file.readAll());
     if (!parsed.error.isEmpty())
-        return refuse(QStringLiteral("cannot import %1: %2").arg(args[1], parsed.error));
+        return refuse(QStringLiteral("cannot import %1: %2").arg(args[1], parsed.error.in(i18n::Lang::English)));
 
     db::Connection c(QStringLiteral("varneth-cli"));
     if (const int status = openToWrite(c, args[0]))

@@ -179,6 +179,8 @@ void Connection::open(const QString &path, Use use)
     m_backedUp = false;
     m_backup.reset();
     m_lost.reset();
+    m_missing.clear();
+    m_made.clear();
     // An empty name would make the engine create a file of its own name.
     if (path.trimmed().isEmpty())
         throw Error(kSource, QStringLiteral("No database file was named."), true);
@@ -215,6 +217,10 @@ void Connection::checkTables()
         found[q.value(0).toString()].append(q.value(1).toString());
     for (const schema::Table &t : schema::tables()) {
         const auto it = found.constFind(QString::fromLatin1(t.name));
+        if (it == found.constEnd() && t.addedLater) {
+            m_missing.insert(QString::fromLatin1(t.name));
+            continue;
+        }
         if (it == found.constEnd())
             throw Error(kSource, QStringLiteral("The table %1 is missing from the database file")
                                      .arg(QString::fromLatin1(t.name)), true);
@@ -249,6 +255,25 @@ void Connection::checkWritable()
     q.exec(QStringLiteral("ROLLBACK"));
     if (!ok)
         throw sqlError(e);
+}
+
+bool Connection::lacks(const char *table) const
+{
+    return m_missing.contains(QString::fromLatin1(table));
+}
+
+void Connection::createMissing()
+{
+    if (m_missing.isEmpty())
+        return;
+    if (m_depth == 0)
+        throw std::logic_error("tables are made inside the transaction of the write that needs them");
+    for (const schema::Table &t : schema::tables())
+        if (m_missing.contains(QString::fromLatin1(t.name)))
+            for (const QString &sql : schema::createStatements(t))
+                run(sql, {})->finish();
+    m_made += m_missing;
+    m_missing.clear();
 }
 
 bool Connection::isOpen() const
@@ -450,6 +475,7 @@ void Connection::commit()
     if (m_depth == 1) {
         keepBackup();
         control(Commit, 0);
+        m_made.clear();
     }
     else
         control(Release, m_depth - 1);
@@ -459,6 +485,10 @@ void Connection::commit()
 void Connection::rollback()
 {
     --m_depth;
+    if (m_depth == 0) {
+        m_missing += m_made;
+        m_made.clear();
+    }
     if (m_lost) {
         // The engine has undone the transaction already.
         if (m_depth == 0)

@@ -10,6 +10,7 @@
 
 #include <QSqlDatabase>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -116,6 +117,13 @@ public:
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
 
+    // Tables of a later version of the program (schema::Table::addedLater)
+    // that the file lacks: an older file opens without them, reading it
+    // writes nothing, and the first write that needs one makes them all,
+    // inside its transaction, by createMissing().
+    bool lacks(const char *table) const;
+    void createMissing();
+
     QSqlDatabase handle() const;
     // The engine's own handle (an sqlite3 *), opened by the reopen rule, for
     // a reader that steps through many rows on the engine's C interface.
@@ -173,6 +181,8 @@ private:
     std::optional<Error> m_lost;
     QSqlDatabase m_db;
     QHash<int, std::shared_ptr<QSqlQuery>> m_control;
+    QSet<QString> m_missing; // see lacks()
+    QSet<QString> m_made;    // made by the transaction under way: missing again when it is undone
 };
 
 // All or nothing: the writes made while the guard lives are kept by

@@ -1,6 +1,7 @@
 #include "data/records.h"
 
 #include "data/formats.h"
+#include "data/monthstate.h"
 
 namespace db {
 
@@ -91,6 +92,7 @@ double yearTax(Connection &c, const QString &employee, const QString &year)
 void insertMonth(Connection &c, const QVariantList &twelve)
 {
     c.execute(QStringLiteral("INSERT INTO emp_sal VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), twelve);
+    markChanged(c, {twelve.value(0).toString(), twelve.value(1).toString(), twelve.value(2).toString()});
 }
 
 void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine)
@@ -99,12 +101,14 @@ void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine)
                              "exempt = ?, free_section = ?, tax = ?, basic_sal = ? WHERE ")
                   + kKey,
               nine + k.values());
+    markChanged(c, k);
 }
 
 void updateMonthTotals(Connection &c, const MonthKey &k, const QString &revenue, const QString &deductions)
 {
     c.execute(QStringLiteral("UPDATE emp_sal SET erad_totl = ?, este_tot = ? WHERE ") + kKey,
               QVariantList{revenue, deductions} + k.values());
+    markChanged(c, k);
 }
 
 void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven)
@@ -112,6 +116,7 @@ void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seve
     c.execute(QStringLiteral("INSERT INTO emp_sal (emp_num, month, year, carenccy, erad_totl, este_tot, actual_payed, "
                              "profit_share, free_section, basic_sal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               k.values() + seven);
+    markChanged(c, k);
 }
 
 void updateMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven)
@@ -120,18 +125,35 @@ void updateMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seve
                              "free_section = ?, basic_sal = ? WHERE ")
                   + kKey,
               seven + k.values());
+    markChanged(c, k);
 }
 
 void deleteMonth(Connection &c, const MonthKey &k)
 {
     c.execute(QStringLiteral("DELETE FROM emp_sal WHERE ") + kKey, k.values());
     c.execute(QStringLiteral("DELETE FROM Insurance WHERE ") + kKey, k.values());
+    markChanged(c, k);
 }
 
 Rowset monthEmployees(Connection &c, const QString &month, const QString &year)
 {
     return c.query(QStringLiteral("SELECT DISTINCT emp_num FROM emp_sal WHERE month = ? AND year = ? ORDER BY emp_num"),
                    {month, year});
+}
+
+QString latestMonthBefore(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT max(month) FROM emp_sal WHERE ") + kYearOf + QStringLiteral(" AND month < ?"),
+                   {k.employee, k.year, k.month})
+        .text(0);
+}
+
+bool monthHasItems(Connection &c, const MonthKey &k)
+{
+    return c.query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM emp_eradat WHERE ") + kKey +
+                       QStringLiteral(") OR EXISTS (SELECT 1 FROM emp_esteqaa WHERE ") + kKey + QStringLiteral(")"),
+                   k.values() + k.values())
+               .number(0) != 0;
 }
 
 Rowset monthsToCarry(Connection &c, int month, int year)
@@ -173,6 +195,7 @@ void insertItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &
 {
     c.execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?)").arg(QLatin1String(items(kind).table)),
               k.values() + QVariantList{code, amount});
+    markChanged(c, k);
 }
 
 void deleteItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code)
@@ -180,6 +203,7 @@ void deleteItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &
     const ItemTable &t = items(kind);
     c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = ?").arg(QLatin1String(t.table), kKey, QLatin1String(t.code)),
               k.values() + QVariantList{code});
+    markChanged(c, k);
 }
 
 Rowset variableWageItems(Connection &c, const MonthKey &k)

@@ -60,6 +60,12 @@ void deleteMonth(Connection &c, const MonthKey &k);
 // digits) of the year, in number order: emp_num.
 Rowset monthEmployees(Connection &c, const QString &month, const QString &year);
 
+// The latest month (two digits) before the key's month of its year in which
+// the employee has a monthly record; empty when there is none.
+QString latestMonthBefore(Connection &c, const MonthKey &k);
+// Whether the month has an item of either kind.
+bool monthHasItems(Connection &c, const MonthKey &k);
+
 // The employees with a monthly record in the month before `month` (2 to 12)
 // of the year, in number order, with what a carry into the month decides on:
 // `entered` is 1 when the month is on file already, `left_before` is 1 when

@@ -11,12 +11,15 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <stdexcept>
+
 namespace db::schema {
 
 namespace {
 
 constexpr const char *T = "TEXT";
 constexpr const char *R = "REAL";
+constexpr const char *I = "INTEGER";
 
 struct CatalogueRow {
     const char *code;
@@ -86,17 +89,9 @@ void create(const QString &file)
             throw Error(QStringLiteral("SQLite"), db.lastError().databaseText());
         QSqlQuery q(db);
         exec(q, QStringLiteral("BEGIN"));
-        for (const Table &t : tables()) {
-            QStringList cols;
-            for (const Column &c : t.columns)
-                cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
-            exec(q, QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))));
-            QStringList key;
-            for (const char *k : t.uniqueKey)
-                key << QLatin1String(k);
-            exec(q, QStringLiteral("CREATE UNIQUE INDEX %1_key ON %1 (%2)")
-                        .arg(QLatin1String(t.name), key.join(QStringLiteral(", "))));
-        }
+        for (const Table &t : tables())
+            for (const QString &sql : createStatements(t))
+                exec(q, sql);
         // The batch run and the reports walk one month of one year.
         exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
         for (const CatalogueRow &r : kRevenues) {
@@ -144,8 +139,34 @@ const std::vector<Table> &tables()
          {{"emp_num", T}, {"month", T}, {"year", T}, {"basic_insurance_amt", R}, {"var_insurance_amt", R}},
          {"emp_num", "month", "year"},
          true},
+        // The month's state: the last tax run of each month (when, and how
+        // many employees it computed) and the employees whose month changed
+        // since that run, by the month first so that a month's changes are
+        // counted and cleared through the key.
+        {"tax_runs", {{"month", T}, {"year", T}, {"run_at", T}, {"computed", I}}, {"month", "year"}, true, true},
+        {"month_changes", {{"year", T}, {"month", T}, {"emp_num", T}}, {"year", "month", "emp_num"}, true, true},
     };
     return t;
+}
+
+const Table &table(const char *name)
+{
+    for (const Table &t : tables())
+        if (qstrcmp(t.name, name) == 0)
+            return t;
+    throw std::logic_error("no such table");
+}
+
+QStringList createStatements(const Table &t)
+{
+    QStringList cols, key;
+    for (const Column &c : t.columns)
+        cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+    for (const char *k : t.uniqueKey)
+        key << QLatin1String(k);
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))),
+            QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1_key ON %1 (%2)")
+                .arg(QLatin1String(t.name), key.join(QStringLiteral(", ")))};
 }
 
 bool install(const QString &path)

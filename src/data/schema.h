@@ -3,6 +3,7 @@
 // filled type catalogues.
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace db::schema {
 
 struct Column {
     const char *name;
-    const char *type; // TEXT for keys and codes, REAL for amounts
+    const char *type; // TEXT for keys and codes, REAL for amounts, INTEGER for counts
 };
 
 struct Table {
@@ -18,10 +19,19 @@ struct Table {
     std::vector<Column> columns;          // in their stored order
     std::vector<const char *> uniqueKey;  // the columns a row is found by
     bool writtenByName = false;           // only by named columns: more columns do no harm
+    // Added after the first files were made: a file without it is still the
+    // program's file, and the table is made by the first write that needs it.
+    bool addedLater = false;
 };
 
-// The ten tables, in the order they are created.
+// The ten tables and the two of the month's state, in the order they are
+// created.
 const std::vector<Table> &tables();
+const Table &table(const char *name);
+
+// The statements that make a table and its key index; a table or index that
+// exists already is left as it is.
+QStringList createStatements(const Table &t);
 
 // Creates a new database file at `path` with every table, its key index and
 // the four catalogues filled. An existing file is never touched: the result

@@ -76,7 +76,9 @@ TotalsLine makeLine(QString employee, QString name, const Sums &s)
             fmt::plainDecimal(double(s.basic.value_or(0) + s.revenue.value_or(0)) / 100),
             shown(s.deductions),
             shown(s.paid),
-            shown(s.tax)};
+            shown(s.tax),
+            {s.basic.value_or(0) + s.revenue.value_or(0), s.deductions.value_or(0), s.paid.value_or(0),
+             s.tax.value_or(0)}};
 }
 
 // ------------------------------------------------------------ C interface
@@ -149,6 +151,23 @@ private:
 };
 
 } // namespace
+
+void TotalsSum::add(const TotalsLine &line)
+{
+    for (int i = 0; i < 4; ++i)
+        m_cents[i] += line.cents[i];
+}
+
+TotalsLine TotalsSum::shown() const
+{
+    TotalsLine l;
+    QString *figures[4] = {&l.revenues, &l.deductions, &l.paid, &l.tax};
+    for (int i = 0; i < 4; ++i) {
+        l.cents[i] = m_cents[i];
+        *figures[i] = fmt::plainDecimal(double(m_cents[i]) / 100);
+    }
+    return l;
+}
 
 TotalsReader::TotalsReader(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year)
     : m_range{fromMonth, toMonth, year}

@@ -27,6 +27,19 @@ struct TotalsLine {
     QString deductions;
     QString paid;
     QString tax;
+    // The four figures in whole cents, for adding lines up exactly.
+    long long cents[4] = {};
+};
+
+// The grand totals of lines, added up in whole cents.
+class TotalsSum {
+public:
+    void add(const TotalsLine &line);
+    // The four figures as the lines show theirs; the texts only.
+    TotalsLine shown() const;
+
+private:
+    long long m_cents[4] = {};
 };
 
 // The lines of the months `fromMonth` to `toMonth` (two digits each,

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -352,7 +353,19 @@ void EmployeePanel::buildCommandRow(QWidget *band)
     m_f.updateMonth = entry("lbl_update", tx::kUpdateLabel);
     m_f.deleteMonth = entry("lbl_delete", tx::kDeleteLabel);
     m_lblClear = entry("lbl_Clear", tx::kNewLabel);
+    m_f.fromLastMonth = entry("lbl_from_last_month", tx::kFromLastMonth);
+    m_f.carried = payroll::carriedMarker(band);
+    h->addWidget(m_f.carried);
     h->addStretch(1);
+}
+
+void EmployeePanel::hideEvent(QHideEvent *e)
+{
+    // Leaving the panel leaves a carried month; a window minimized does not,
+    // nor is a closing window's month announced.
+    if (!e->spontaneous())
+        m_flow.dropCarried(!window()->isVisible());
+    ui::Panel::hideEvent(e);
 }
 
 void EmployeePanel::registerFields(ui::FieldRules &rules)

@@ -66,6 +66,9 @@ public:
     void save_emp_data() { m_flow.writeMaster(payroll::Write::Save); }
     void update_emp_data() { m_flow.writeMaster(payroll::Write::Update); }
 
+protected:
+    void hideEvent(QHideEvent *e) override;
+
 private:
     // ---- what only this level has in the month flow (payroll::MonthView)
     void loadStarting() override;

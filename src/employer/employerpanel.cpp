@@ -6,6 +6,7 @@
 #include "data/formats.h"
 #include "find/finder.h"
 #include "i18n/employer_texts.h"
+#include "i18n/import_texts.h"
 #include "tax/laws.h"
 #include "ui/fields.h"
 #include "ui/form.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,8 +102,10 @@ EmployerPanel::EmployerPanel(Lang lang, QWidget *parent)
     showDataEntryView();
     connectEmployeeEntry();
     connectTax();
-    for (QComboBox *date : {m_f.month, m_f.year})
+    for (QComboBox *date : {m_f.month, m_f.year}) {
         connect(date, &QComboBox::currentIndexChanged, this, &EmployerPanel::showLawFigures);
+        connect(date, &QComboBox::currentIndexChanged, this, &EmployerPanel::showMonthState);
+    }
 }
 
 QLabel *EmployerPanel::caption(QWidget *parent, const char *name, const i18n::Text &text)
@@ -319,8 +323,11 @@ QFrame *EmployerPanel::buildCommandBand()
     m_f.updateMonth = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);
     m_f.deleteMonth = commandLabel(f, "lbl_delete_dist", tx::kDeleteLabel, m_lang);
     m_newDist = commandLabel(f, "lbl_new_dist", tx::kNewLabel, m_lang);
+    m_f.fromLastMonth = commandLabel(f, "lbl_from_last_month", tx::kFromLastMonth, m_lang);
+    m_f.carried = payroll::carriedMarker(f);
+    h->addWidget(m_f.carried);
     h->addStretch(1);
-    for (ui::LabelButton *l : {m_f.saveMonth, m_f.updateMonth, m_f.deleteMonth, m_newDist}) {
+    for (ui::LabelButton *l : {m_f.saveMonth, m_f.updateMonth, m_f.deleteMonth, m_newDist, m_f.fromLastMonth}) {
         m_dataEntry << l;
         h->addWidget(l);
     }
@@ -331,9 +338,12 @@ QFrame *EmployerPanel::buildCommandBand()
 QFrame *EmployerPanel::buildTaxFrame()
 {
     m_taxFrame = band(this, "fra_tax");
-    auto *h = new QHBoxLayout(m_taxFrame);
-    h->setContentsMargins(24, 16, 24, 16);
+    auto *rows = new QVBoxLayout(m_taxFrame);
+    rows->setContentsMargins(24, 16, 24, 16);
+    rows->setSpacing(12);
+    auto *h = new QHBoxLayout;
     h->setSpacing(24);
+    rows->addLayout(h);
     m_calculateTax = ui::command(m_taxFrame, QStringLiteral("cmd_calculate_tax"), tx::kCalculateTax.in(m_lang));
     m_print = ui::command(m_taxFrame, tx::kPrintName.in(m_lang), tx::kPrint.in(m_lang));
     m_carry = ui::command(m_taxFrame, QStringLiteral("cmd_carry_month"), tx::kCarryMonth.in(m_lang));
@@ -341,6 +351,23 @@ QFrame *EmployerPanel::buildTaxFrame()
         b->setMinimumSize(150, 34);
         h->addWidget(b);
     }
+    // The month from a spreadsheet, on a row of its own.
+    auto *fromFile = new QHBoxLayout;
+    fromFile->setSpacing(24);
+    rows->addLayout(fromFile);
+    m_import = ui::command(m_taxFrame, QStringLiteral("cmd_import_month"), i18n::imports::kImportMonth.in(m_lang));
+    m_template = ui::command(m_taxFrame, QStringLiteral("cmd_save_import_template"),
+                             i18n::imports::kSaveTemplate.in(m_lang));
+    for (QPushButton *b : {m_import, m_template}) {
+        b->setMinimumSize(150, 34);
+        fromFile->addWidget(b);
+    }
+    fromFile->addStretch(1);
+    // The month's state on a row of its own under the commands.
+    m_monthState = ui::caption(m_taxFrame, QStringLiteral("lbl_month_state"), QString());
+    m_monthState->setAlignment(Qt::AlignCenter);
+    m_monthState->setMargin(4);
+    rows->addWidget(m_monthState);
     return m_taxFrame;
 }
 
@@ -369,7 +396,7 @@ QList<QWidget *> EmployerPanel::fieldOrder() const
             m_f.deduction.add,   m_f.paid,   m_f.profit,    m_f.currency,
             // then the delete commands, the grids and the remaining commands
             m_f.revenue.remove,     m_f.deduction.remove, m_f.revenue.grid,    m_f.deduction.grid,    m_f.update,
-            m_carry, m_calculateTax,   m_print,
+            m_carry, m_calculateTax,   m_print, m_import, m_template,
             // and the read-only displays, which Enter leaves like any field
             m_f.revenue.total,      m_f.deduction.total, m_monthExempt};
 }
@@ -405,17 +432,29 @@ void EmployerPanel::showDataEntryView()
 
 void EmployerPanel::showTaxView()
 {
+    // A month carried on the data-entry view is not taken into a tax run.
+    m_flow.dropCarried();
     for (QWidget *w : std::as_const(m_dataEntry))
         w->hide();
     // The English window drops the date caption with the data-entry view.
     m_date->setVisible(m_lang == Lang::Arabic);
     m_taxFrame->show();
+    showMonthState();
 }
 
 void EmployerPanel::showLawFigures()
 {
     // "333.33" under the 2005 rules.
     m_monthExempt->setText(fmt::amount0(tax::monthlyPersonalExemption(m_flow.law())));
+}
+
+void EmployerPanel::hideEvent(QHideEvent *e)
+{
+    // Leaving the panel leaves a carried month; a window minimized does not,
+    // nor is a closing window's month announced.
+    if (!e->spontaneous())
+        m_flow.dropCarried(!window()->isVisible());
+    ui::Panel::hideEvent(e);
 }
 
 QComboBox *EmployerPanel::monthList() const

@@ -63,12 +63,25 @@ public:
     // Makes the chosen month for the whole employer from the month before,
     // after a question that names how many it makes and skips.
     void carryClicked();
+    // The month's state (lbl_month_state) of the month and year chosen, read
+    // again: after a change of them, a run, a carry, an import, and when the
+    // tax view is shown after the data-entry view's Save, Update and Delete.
+    void showMonthState();
+    // Imports the chosen month's items for the whole employer from a CSV
+    // file the clerk chooses, all or nothing, then says what it did or which
+    // lines it refused and why.
+    void importClicked();
+    // Saves a CSV file the import reads, for the clerk to fill in.
+    void saveTemplateClicked();
     bool taxRunning() const { return m_taxRunning; }
 
 Q_SIGNALS:
     // The print command of the tax-calculation view: the totals report of
     // the chosen month (first and last month) and year.
     void totalsReportRequested(int month, int year);
+
+protected:
+    void hideEvent(QHideEvent *e) override;
 
 private:
     // ---- what only this level has in the month flow (payroll::MonthView)
@@ -129,7 +142,10 @@ private:
     QFrame *m_taxFrame = nullptr;
     QPushButton *m_calculateTax = nullptr;
     QPushButton *m_carry = nullptr; // cmd_carry_month
+    QLabel *m_monthState = nullptr; // lbl_month_state
     QPushButton *m_print = nullptr;
+    QPushButton *m_import = nullptr;   // cmd_import_month
+    QPushButton *m_template = nullptr; // cmd_save_import_template
 
     // What the tax-calculation view hides: the data-entry controls, their
     // captions and their frames.

@@ -91,6 +91,15 @@ inline constexpr Text kTaxRunFailed{"لم يتم حساب الضريبة: ", "Th
 inline constexpr Text kTaxKept{"تم حفظ ضريبة الموظفين قبله", "The employees before him keep their computed tax"};
 // The progress of a run.
 inline constexpr Text kTaxRunning{"جارى حساب الضريبة ...", "Calculating the tax ..."};
+// The month's state under the commands: %1 the month and year, %2 the
+// employees with a record; then whether and when it was computed, %1 how
+// many, %2 when; %1 changed since; and when the stored tax is stale, why.
+inline constexpr Text kStateRecords{"%1: عدد الموظفين المسجل لهم الشهر %2", "%1: %2 employees with a record"};
+inline constexpr Text kStateNotComputed{"لم تحسب الضريبة بعد", "not computed yet"};
+inline constexpr Text kStateComputed{"حسبت ضريبة %1 منهم فى آخر حساب (%2)", "%1 computed by the last run (%2)"};
+inline constexpr Text kStateChanged{"تغير %1 منذ ذلك", "%1 changed since"};
+inline constexpr Text kStateStale{"الضريبة المحفوظة لهذا الشهر غير محدثة: احسب الضريبة قبل الطباعة",
+                                  "The stored tax of this month is out of date: calculate the tax before printing"};
 
 // The month flow's texts of this level.
 inline constexpr LevelTexts kLevelTexts{

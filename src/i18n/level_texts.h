@@ -98,6 +98,29 @@ inline constexpr Text kConfirmDeleteMonth{"هل تريد حذف بيان شهر 
 // An item deleted from a stored month, its totals rewritten.
 inline constexpr Text kItemDeleted{"تم حذف البند و تعديل اجماليات الشهر", "The item has been deleted and the month's totals updated"};
 
+
+// A month started from the employee's latest earlier month of the year: the
+// command (Ctrl+L), the marker while it waits for Save, and its messages.
+inline constexpr Text kFromLastMonth{"من الشهر السابق", "From last month"};
+inline constexpr Text kFromLastMonthTip{"ملء الشهر من آخر شهر سابق مسجل للموظف (Ctrl+L)",
+                                        "Fill the month from the employee's latest earlier month (Ctrl+L)"};
+inline constexpr Text kCarriedMarker{"منقول من شهر %1 - لم يحفظ بعد", "From month %1 - not saved yet"};
+inline constexpr Text kCarryNoEmployee{"اعرض موظفا مسجلا أولا", "Load an employee on file first"};
+inline constexpr Text kCarryMonthOnFile{"لهذا الشهر بيان محفوظ بالفعل", "This month has a record already"};
+inline constexpr Text kCarryMonthHasItems{"لهذا الشهر بنود بالفعل: احذفها أو أدخل الشهر يدويا",
+                                          "This month has items already: delete them or enter the month by hand"};
+inline constexpr Text kCarryNoEarlierMonth{"لا يوجد للموظف شهر سابق مسجل فى سنة %1",
+                                           "The employee has no earlier month on file in %1"};
+// %1 the month carried from, %2 the items carried, %3 the items left out.
+inline constexpr Text kCarriedFrom{"تم نقل بنود و أرقام شهر %1 (%2 بند) إلى الشاشة. لن يحفظ شىء حتى تضغط حفظ",
+                                   "The items and figures of month %1 are on the panel (%2 items). Nothing is "
+                                   "stored until you Save the month"};
+inline constexpr Text kCarriedLeftOut{". تم ترك %1 بند رفضته قواعد البنود", ". %1 items were left out by the item rules"};
+inline constexpr Text kCarriedDropped{"لم يحفظ الشهر المنقول من شهر %1، ولم يحفظ شىء منه",
+                                      "The month carried from month %1 was not saved: nothing of it was stored"};
+inline constexpr Text kCarrySaveFirst{"احفظ الشهر المنقول من شهر %1 أولا أو اتركه",
+                                      "Save the month carried from month %1 first, or leave it"};
+
 } // namespace i18n::levels
 
 namespace i18n {

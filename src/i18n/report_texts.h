@@ -86,6 +86,15 @@ inline constexpr Text kNoSlips{"لا يوجد موظف له سجل شهرى فى
 inline constexpr Text kEmpNum{"رقم الموظف", "Employee number"};
 inline constexpr Text kSavePdf{"حفظ كملف PDF", "Save as PDF"};
 inline constexpr Text kSaveCsv{"حفظ كملف CSV", "Save as CSV"};
+// Every page of the totals report as one print job, without a question.
+inline constexpr Text kPrintAll{"طباعة كل الصفحات", "Printout of all pages"};
+// The line after the last of the totals report.
+inline constexpr Text kGrandTotal{"الإجمالى", "Grand total"};
+// The first page's warning, %1 the months named.
+inline constexpr Text kStaleWarning{
+    "تنبيه: الضريبة المحفوظة غير محدثة فى %1 (تغيرت البيانات بعد آخر حساب للضريبة أو لم تحسب): احسب الضريبة أولا",
+    "Warning: the stored tax is stale in %1 (changed since the last tax run, or never computed): calculate the tax first"};
+inline constexpr Text kListSeparator{"، ", ", "};
 inline constexpr Text kPdfFilter{"ملفات PDF (*.pdf)", "PDF files (*.pdf)"};
 inline constexpr Text kCsvFilter{"ملفات CSV (*.csv)", "CSV files (*.csv)"};
 inline constexpr Text kSaved{"تم حفظ التقرير فى الملف ", "The report was saved in the file "};

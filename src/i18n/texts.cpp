@@ -7,6 +7,25 @@ QString Text::in(Lang lang) const
     return QString::fromUtf8(lang == Lang::Arabic ? ar : en);
 }
 
+QString Message::in(Lang lang) const
+{
+    if (!text)
+        return {};
+    const QString t = text->in(lang);
+    QString out;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const int n = i + 1 < t.size() && t[i] == u'%' ? t[i + 1].digitValue() : -1;
+        if (n < 1 || n > values.size()) {
+            out += t[i];
+            continue;
+        }
+        const Value &v = values[n - 1];
+        out += std::holds_alternative<QString>(v) ? std::get<QString>(v) : std::get<Text>(v).in(lang);
+        ++i;
+    }
+    return out;
+}
+
 namespace {
 
 QStringList utf8(std::initializer_list<const char *> items)
@@ -66,5 +85,14 @@ const Items &currencyItems()
 QStringList basicInsuranceItems() { return {"0", "13", "13.5", "14"}; }
 QStringList variableInsuranceItems() { return {"0", "10", "11"}; }
 QStringList monthItems() { return range(1, 12); }
+
+QString monthAndYear(int month, const QString &year, Lang lang)
+{
+    static constexpr Text names[12] = {
+        {"يناير", "January"}, {"فبراير", "February"}, {"مارس", "March"},     {"أبريل", "April"},
+        {"مايو", "May"},      {"يونيو", "June"},      {"يوليو", "July"},     {"أغسطس", "August"},
+        {"سبتمبر", "September"}, {"أكتوبر", "October"}, {"نوفمبر", "November"}, {"ديسمبر", "December"}};
+    return names[month - 1].in(lang) + QLatin1Char(' ') + year;
+}
 
 } // namespace i18n

@@ -2,8 +2,13 @@
 // Every caption and message of the program, in its Arabic and English form.
 // Texts are used exactly as they stand, trailing blanks included.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+#include <variant>
 
 namespace i18n {
 
@@ -13,6 +18,23 @@ struct Text {
     const char *ar;
     const char *en;
     QString in(Lang lang) const;
+};
+
+// A message made before its language is known: a text whose %1, %2, ... (up
+// to %9) take the values in order, each a plain value or a word of the
+// language. A value is put in as it is, even when it holds a %.
+struct Message {
+    using Value = std::variant<QString, Text>;
+
+    Message() = default;
+    Message(const Text &text, std::initializer_list<Value> values = {}) : text(text), values(values) {}
+
+    QString in(Lang lang) const;
+    // No message: what the default gives.
+    bool isEmpty() const { return !text; }
+
+    std::optional<Text> text;
+    QList<Value> values;
 };
 
 // Start-up. The second-copy refusal exists in Arabic only: no language has
@@ -44,6 +66,8 @@ const Items &currencyItems();
 QStringList basicInsuranceItems();    // "0", "13", "13.5", "14"
 QStringList variableInsuranceItems(); // "0", "10", "11"
 QStringList monthItems();             // "1" to "12"
+// The name of a month (1 to 12) and its year: "March 2008", "مارس 2008".
+QString monthAndYear(int month, const QString &year, Lang lang);
 
 } // namespace i18n
 

@@ -3,6 +3,7 @@
 #include "data/catalogues.h"
 #include "data/formats.h"
 #include "data/records.h"
+#include "i18n/import_texts.h"
 #include "payroll/employermonth.h"
 #include "payroll/itemrules.h"
 
@@ -17,38 +18,38 @@ namespace payroll {
 namespace {
 
 using items::Refusal;
+namespace ix = i18n::imports;
 
-QString kindWord(db::TypeKind kind)
+i18n::Text kindWord(db::TypeKind kind)
 {
-    return QLatin1String(kind == db::TypeKind::Revenue ? "revenue" : "deduction");
+    return kind == db::TypeKind::Revenue ? ix::kRevenue : ix::kDeduction;
 }
 
 // Why the item rules refused an item, as the file's reader needs it.
-QString refusalReason(Refusal r, const ImportLine &l, const items::ItemInput &in)
+i18n::Message refusalReason(Refusal r, const ImportLine &l, const items::ItemInput &in)
 {
     switch (r) {
     case Refusal::NoAmount:
-        return QStringLiteral("the amount is 0");
+        return ix::kZeroAmount;
     case Refusal::BasicPayNotBelowSalary:
-        return QStringLiteral("the basic pay %1 is not below the basic salary %2 of employee %3")
-            .arg(l.amount, in.basicSalary.isEmpty() ? QStringLiteral("0") : in.basicSalary, l.employee);
+        return {ix::kBasicPayNotBelowSalary,
+                {l.amount, in.basicSalary.isEmpty() ? QStringLiteral("0") : in.basicSalary, l.employee}};
     case Refusal::NoBasicRate:
-        return QStringLiteral("employee %1 has no basic-pay insurance percentage").arg(l.employee);
+        return {ix::kNoBasicRate, {l.employee}};
     case Refusal::NoBasicSalary:
-        return QStringLiteral("employee %1 has no basic salary").arg(l.employee);
+        return {ix::kNoBasicSalary, {l.employee}};
     case Refusal::NoVariableRate:
-        return QStringLiteral("employee %1 has no variable-pay insurance percentage").arg(l.employee);
+        return {ix::kNoVariableRate, {l.employee}};
     case Refusal::NoVariableWages:
-        return QStringLiteral("employee %1 has no variable wages in the month for the deduction 02").arg(l.employee);
+        return {ix::kNoVariableWages, {l.employee}};
     case Refusal::InsurancePaid:
-        return QStringLiteral("employee %1 has paid the year's variable-pay insurance in full").arg(l.employee);
+        return {ix::kInsurancePaid, {l.employee}};
     case Refusal::StampDutyNotPublic:
-        return QStringLiteral("the deduction 07 is for the public sector only, not for employee %1").arg(l.employee);
+        return {ix::kStampDutyNotPublic, {l.employee}};
     case Refusal::Duplicate:
-        return QStringLiteral("the %1 %2 of employee %3 is on file for the month already")
-            .arg(kindWord(*l.kind), l.code, l.employee);
+        return {ix::kOnFileForMonth, {kindWord(*l.kind), l.code, l.employee}};
     default:
-        return QStringLiteral("the item rules refuse the item");
+        return ix::kItemRefused;
     }
 }
 
@@ -59,15 +60,30 @@ struct Employee {
 
 } // namespace
 
-QString refusalLine(const ImportRefusal &r)
+QString refusalLine(const ImportRefusal &r, i18n::Lang lang)
 {
-    return QStringLiteral("line %1: %2").arg(r.row).arg(r.reason);
+    return i18n::Message(ix::kRefusedLine, {QString::number(r.row), r.reason.in(lang)}).in(lang);
 }
 
-ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int month, int year)
+ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int month, int year,
+                         const ImportProgress &progress)
 {
+    // The work: every line, then every employee of the lines written.
+    QSet<QString> numbers;
+    for (const ImportLine &l : lines)
+        if (l.problem.isEmpty())
+            numbers << l.employee;
+    const int total = int(lines.size() + numbers.size());
+    int done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(++done, total);
+    };
+    if (progress)
+        progress(0, total);
+
     ImportResult result;
-    const auto refuse = [&](const ImportLine &l, const QString &reason) { result.refused.append({l.row, reason}); };
+    const auto refuse = [&](const ImportLine &l, const i18n::Message &reason) { result.refused.append({l.row, reason}); };
     const QString monthText = fmt::twoDigits(month);
     const QString yearText = fmt::fourDigits(year);
 
@@ -82,12 +98,15 @@ ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int 
     for (const db::TypeKind kind : {db::TypeKind::Revenue, db::TypeKind::Deduction}) {
         for (const ImportLine &l : lines) {
             if (!l.problem.isEmpty()) {
-                if (kind == db::TypeKind::Revenue)
+                if (kind == db::TypeKind::Revenue) {
                     refuse(l, l.problem);
+                    step();
+                }
                 continue;
             }
             if (*l.kind != kind)
                 continue;
+            step();
             const db::MonthKey key{l.employee, monthText, yearText};
             if (!employees.contains(l.employee)) {
                 Employee &e = employees[l.employee];
@@ -95,18 +114,15 @@ ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int 
                 e.monthOnFile = e.onFile && !db::findMonth(c, key).atEnd();
             }
             const Employee &e = employees[l.employee];
-            const QString item = kindWord(kind) + l.employee + l.code;
+            const QString item = QString::number(int(kind)) + l.employee + l.code;
             if (!e.onFile) {
-                refuse(l, QStringLiteral("employee %1 is not on file").arg(l.employee));
+                refuse(l, {ix::kNotOnFile, {l.employee}});
             } else if (e.monthOnFile) {
-                refuse(l, QStringLiteral("the month of employee %1 is on file already; update it on the panel")
-                              .arg(l.employee));
+                refuse(l, {ix::kMonthOnFile, {l.employee}});
             } else if (!codes[int(kind)].contains(l.code)) {
-                refuse(l, QStringLiteral("the %1 code %2 is not in the catalogue").arg(kindWord(kind), l.code));
+                refuse(l, {ix::kNotInCatalogue, {kindWord(kind), l.code}});
             } else if (seen.contains(item)) {
-                refuse(l, QStringLiteral("the %1 %2 of employee %3 is on line %4 already")
-                              .arg(kindWord(kind), l.code, l.employee)
-                              .arg(seen.value(item)));
+                refuse(l, {ix::kTwiceInFile, {kindWord(kind), l.code, l.employee, QString::number(seen.value(item))}});
             } else {
                 seen.insert(item, l.row);
                 items::ItemInput in = employerItemInput(c, key);
@@ -133,6 +149,7 @@ ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int 
             boxes.profitShare = fmt::number(*share);
         insertEmployerMonth(c, key, boxes);
         ++result.employees;
+        step();
     }
     all.commit();
     return result;

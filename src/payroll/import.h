@@ -16,11 +16,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace payroll {
 
 struct ImportRefusal {
     int row = 0;
-    QString reason;
+    i18n::Message reason;
 };
 
 struct ImportResult {
@@ -30,11 +32,16 @@ struct ImportResult {
     bool ok() const { return refused.isEmpty(); }
 };
 
+// Called before the first line with (0, total) and after each line and each
+// employee written.
+using ImportProgress = std::function<void(int done, int total)>;
+
 // Imports the lines into the month (1 to 12) of the year in one transaction.
 // A failing statement throws db::Error, nothing written.
-ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int month, int year);
+ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int month, int year,
+                         const ImportProgress &progress = {});
 
-// "line 4: employee 00009 is not on file"
-QString refusalLine(const ImportRefusal &r);
+// "line 4: employee 00009 is not on file", in English unless `lang` says.
+QString refusalLine(const ImportRefusal &r, i18n::Lang lang = i18n::Lang::English);
 
 } // namespace payroll

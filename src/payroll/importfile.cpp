@@ -1,6 +1,7 @@
 #include "payroll/importfile.h"
 
 #include "data/formats.h"
+#include "i18n/import_texts.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -9,13 +10,15 @@ namespace payroll {
 
 namespace {
 
+namespace ix = i18n::imports;
+
 const char *const kHeader = "employee,kind,code,amount";
 constexpr int kColumns = 4;
 
 // The text of the file: UTF-8 when the bytes are valid UTF-8 (after a
 // byte-order mark, if any), else the Windows Arabic code page. Empty with
 // `error` set when the file cannot be read as text.
-QString decode(QByteArray bytes, QString &error)
+QString decode(QByteArray bytes, i18n::Message &error)
 {
     const QByteArray bom("\xEF\xBB\xBF");
     const bool marked = bytes.startsWith(bom);
@@ -26,14 +29,14 @@ QString decode(QByteArray bytes, QString &error)
     if (utf8.hasError()) {
         QStringDecoder arabic("windows-1256", QStringDecoder::Flag::Stateless);
         if (marked || !arabic.isValid()) {
-            error = QStringLiteral("the file is neither UTF-8 nor windows-1256 text");
+            error = ix::kNeitherEncoding;
             return {};
         }
         text = arabic.decode(bytes);
     }
     for (const QChar ch : std::as_const(text)) {
         if (ch.category() == QChar::Other_Control && ch != u'\t' && ch != u'\r' && ch != u'\n') {
-            error = QStringLiteral("the file is not text");
+            error = ix::kNotText;
             return {};
         }
     }
@@ -117,15 +120,15 @@ ImportLine line(const Record &r)
     if (employee.match(e).hasMatch())
         l.employee = fmt::fiveDigits(e);
     else
-        l.problem = QStringLiteral("the employee number %1 is not a number of up to 5 digits").arg(quotedText(e));
+        l.problem = {ix::kBadEmployee, {quotedText(e)}};
     if (l.problem.isEmpty() && !l.kind)
-        l.problem = QStringLiteral("the kind %1 is neither revenue nor deduction").arg(quotedText(k));
+        l.problem = {ix::kBadKind, {quotedText(k)}};
     if (code.match(c).hasMatch())
         l.code = fmt::twoDigits(c);
     else if (l.problem.isEmpty())
-        l.problem = QStringLiteral("the code %1 is not a two-digit type code").arg(quotedText(c));
+        l.problem = {ix::kBadCode, {quotedText(c)}};
     if (l.problem.isEmpty() && !amount.match(l.amount).hasMatch())
-        l.problem = QStringLiteral("the amount %1 is not a plain decimal with a point").arg(quotedText(l.amount));
+        l.problem = {ix::kBadAmount, {quotedText(l.amount)}};
     return l;
 }
 
@@ -147,6 +150,16 @@ std::optional<db::TypeKind> importKind(const QString &word)
     return std::nullopt;
 }
 
+QByteArray importTemplate(i18n::Lang lang)
+{
+    const i18n::Text revenue{"ايراد", "revenue"}, deduction{"استقطاع", "deduction"};
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QChar(0xFEFF) + QLatin1String(kHeader) + crlf
+                         + QStringLiteral("7,%1,03,1500.00").arg(revenue.in(lang)) + crlf
+                         + QStringLiteral("7,%1,05,40.00").arg(deduction.in(lang)) + crlf;
+    return text.toUtf8();
+}
+
 ImportFile parseImportFile(const QByteArray &bytes)
 {
     ImportFile file;
@@ -164,14 +177,16 @@ ImportFile parseImportFile(const QByteArray &bytes)
     while (header.size() > kColumns && header.last().isEmpty())
         header.removeLast();
     if (header.join(u',') != QLatin1String(kHeader)) {
-        file.error = QStringLiteral("the first line must be the header %1").arg(QLatin1String(kHeader));
+        file.error = {ix::kNoHeader, {QString::fromLatin1(kHeader)}};
         return file;
     }
     for (const Record &r : all.mid(1)) {
         if (blank(r.fields))
             continue;
         if (r.fields.size() < kColumns || !blank(r.fields.mid(kColumns))) {
-            return {{}, QStringLiteral("line %1 has %2 columns, not %3").arg(r.row).arg(r.fields.size()).arg(kColumns)};
+            return {{},
+                    {ix::kColumns,
+                     {QString::number(r.row), QString::number(r.fields.size()), QString::number(kColumns)}}};
         }
         file.lines << line(r);
     }

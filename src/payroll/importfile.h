@@ -10,6 +10,7 @@
 // names the columns employee, kind, code, amount in that order, in any case.
 
 #include "data/catalogues.h"
+#include "i18n/texts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,15 +26,20 @@ struct ImportLine {
     std::optional<db::TypeKind> kind;
     QString code;                    // two digits
     QString amount;                  // a plain decimal with a point
-    QString problem;                 // why a field cannot be taken; empty when all can
+    i18n::Message problem;           // why a field cannot be taken; empty when all can
 };
 
 struct ImportFile {
     QList<ImportLine> lines; // blank rows left out
-    QString error;           // why the file is no such file; empty when it is
+    i18n::Message error;     // why the file is no such file; empty when it is
 };
 
 ImportFile parseImportFile(const QByteArray &bytes);
+
+// A file for the clerk to fill in: UTF-8 with its byte-order mark (office
+// spreadsheets then read Arabic right), the header and two example lines,
+// their kinds in the language's words; CRLF line ends.
+QByteArray importTemplate(i18n::Lang lang);
 
 // The kind a word of the kind column names: revenue / deduction in any case,
 // or the Arabic words (either hamza form of the revenue word).

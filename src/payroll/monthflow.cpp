@@ -1,5 +1,7 @@
 #include "payroll/monthflow.h"
 
+#include "payroll/employermonth.h"
+
 #include "data/catalogues.h"
 #include "data/formats.h"
 #include "tax/insurance.h"
@@ -13,6 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QShortcut>
 #include <QTimer>
 
 #include <optional>
@@ -78,6 +82,20 @@ std::optional<Master> readMaster(db::Connection &c, const QString &number)
 
 } // namespace
 
+QLabel *carriedMarker(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("lbl_carried"));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(160, 60, 0));
+    l->setPalette(p);
+    l->hide();
+    return l;
+}
+
 MonthDifferences monthDifferences(items::Level level)
 {
     MonthDifferences d;
@@ -91,6 +109,12 @@ MonthFlow::MonthFlow(QWidget *panel, i18n::Lang lang, items::Level level, const 
                      MonthFields &fields, MonthView &view)
     : m_panel(panel), m_lang(lang), m_level(level), m_tx(texts), m_f(fields), m_view(view)
 {
+}
+
+MonthFlow::~MonthFlow()
+{
+    // A carried month never saved is undone with its transaction.
+    m_carried.reset();
 }
 
 void MonthFlow::connectFields()
@@ -108,6 +132,12 @@ void MonthFlow::connectFields()
     QObject::connect(m_f.saveMonth, &ui::LabelButton::clicked, m_panel, [this] { saveMonth(); });
     QObject::connect(m_f.updateMonth, &ui::LabelButton::clicked, m_panel, [this] { updateMonth(); });
     QObject::connect(m_f.deleteMonth, &ui::LabelButton::clicked, m_panel, [this] { deleteMonth(); });
+    QObject::connect(m_f.fromLastMonth, &ui::LabelButton::clicked, m_panel, [this] { fromLastMonth(); });
+    // Ctrl+L while the command is on the screen.
+    auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), m_f.fromLastMonth);
+    QObject::connect(key, &QShortcut::activated, m_panel, [this] { fromLastMonth(); });
+    m_f.fromLastMonth->setToolTip(tx::kFromLastMonthTip.in(m_lang));
+    m_f.carried->hide();
 }
 
 // ------------------------------------------------------------ shared helpers
@@ -125,6 +155,9 @@ const tax::LawVersion &MonthFlow::law() const
 void MonthFlow::statementFailed(const db::Error &e)
 {
     ui::MessageBox::information(m_panel, e.source + QStringLiteral(": ") + e.description);
+    // A carried month does not outlive a failing statement: the clerk starts
+    // it again from a known state.
+    dropCarried();
 }
 
 void MonthFlow::focusAfterLeave(QWidget *field)
@@ -173,7 +206,7 @@ bool MonthFlow::dateChosen()
 
 void MonthFlow::load()
 {
-    if (!dateChosen() || !numberGiven())
+    if (!dateChosen() || !numberGiven() || !leavingCarried())
         return;
     keepTyped();
     m_view.loadStarting();
@@ -275,7 +308,7 @@ void MonthFlow::dateChanged()
     // The figures on the panel are the previous month's: the employee's
     // chosen month comes in their place. No command may write the figures
     // of one month into the record of another.
-    if (m_f.month->currentIndex() < 0 || m_f.year->currentIndex() < 0 || !numberGiven())
+    if (m_f.month->currentIndex() < 0 || m_f.year->currentIndex() < 0 || !numberGiven() || !leavingCarried())
         return;
     if (monthDifferences(m_level).dateChangeLoadsEmployee) {
         load();
@@ -291,6 +324,7 @@ void MonthFlow::dateChanged()
 
 void MonthFlow::clearPanel()
 {
+    dropCarried();
     // The level's own fields first: a field that turns the tax command on as
     // it changes must find the month already gone.
     m_view.clearOwnFields();
@@ -546,6 +580,10 @@ void MonthFlow::deleteItem(bool revenue)
 
 void MonthFlow::writeMaster(Write mode)
 {
+    // The master record is no part of a carried month: it would be stored
+    // or undone with it.
+    if (refusedWhileCarried())
+        return;
     const bool save = mode == Write::Save;
     if (!ui::passChecks(
             m_panel, m_lang,
@@ -650,6 +688,12 @@ void MonthFlow::saveMonth()
         db::Transaction both(c);
         writeMonth(c, key, Write::Save);
         both.commit();
+        // A carried month is stored with its record, items and all.
+        if (m_carried) {
+            m_carried->commit();
+            m_carried.reset();
+            m_f.carried->hide();
+        }
     } catch (const db::Error &e) {
         statementFailed(e);
         return;
@@ -719,6 +763,125 @@ void MonthFlow::deleteMonth()
     if (monthDifferences(m_level).deleteClearsPanel)
         clearPanel();
     c.close();
+}
+
+// ------------------------------------------------- the month from the month before
+
+void MonthFlow::fromLastMonth()
+{
+    if (refusedWhileCarried()
+        || !ui::passChecks(m_panel, m_lang,
+                           {
+                               {!numberGiven(), tx::kEnterNumber, m_f.number},
+                               {m_f.month->currentIndex() < 0, tx::kMonthMissing, m_f.month},
+                               {m_f.year->currentIndex() < 0, tx::kYearMissing, m_f.year},
+                           }))
+        return;
+    const db::MonthKey key = monthKey();
+    // The command may come before the number typed has been left: the load
+    // comes first.
+    if (m_shownMonth != monthId(key))
+        load();
+    if (!ui::passChecks(m_panel, m_lang, {{!m_recordShown || m_shownMonth != monthId(key), tx::kCarryNoEmployee, m_f.number}}))
+        return;
+    db::Connection &c = db::Connection::app();
+    try {
+        QString from;
+        if (!ui::passChecks(m_panel, m_lang,
+                            {
+                                {!db::findMonth(c, key).atEnd(), tx::kCarryMonthOnFile, nullptr},
+                                {db::monthHasItems(c, key), tx::kCarryMonthHasItems, nullptr},
+                            }))
+            return;
+        from = db::latestMonthBefore(c, key);
+        if (from.isEmpty()) {
+            ui::MessageBox::information(m_panel, tx::kCarryNoEarlierMonth.in(m_lang).arg(key.year));
+            closeConnection();
+            return;
+        }
+        const db::MonthKey previous{key.employee, from, key.year};
+        db::Rowset before = db::findMonth(c, previous);
+        const QString currency = before.text(QStringLiteral("carenccy"));
+        const QString paid = storedAmount(before, "actual_payed", zero());
+        const QString profit = storedAmount(before, "profit_share", zero());
+        before.close();
+
+        auto held = std::make_unique<db::Transaction>(c);
+        int carried = 0, leftOut = 0;
+        // Revenues first: the variable insurance is capped by the month's
+        // variable wages.
+        for (const db::TypeKind kind : {db::TypeKind::Revenue, db::TypeKind::Deduction}) {
+            const bool revenue = kind == db::TypeKind::Revenue;
+            QList<std::pair<QString, QString>> earlier;
+            for (db::Rowset r = db::itemsWithNames(c, kind, true, previous); !r.atEnd(); r.next())
+                earlier.append({r.text(revenue ? QStringLiteral("erad_code") : QStringLiteral("este_code")),
+                                boxText(r, revenue ? QStringLiteral("erad_amt") : QStringLiteral("este_amt"))});
+            items::ItemInput in = itemInput(m_f, revenue ? m_f.revenue : m_f.deduction);
+            for (const auto &[code, amount] : earlier) {
+                in.type = code;
+                in.amount = amount;
+                const items::AddResult r =
+                    revenue ? items::addRevenue(c, m_level, m_lang, in) : items::addDeduction(c, in);
+                ++(r.ok() ? carried : leftOut);
+            }
+        }
+        m_carried = std::move(held);
+        m_carriedMonth = monthId(key);
+        m_carriedFrom = from;
+        fillGrid(1);
+        fillGrid(2);
+        selectPosition(m_f.currency, currency);
+        m_f.paid->setText(paid);
+        m_f.profit->setText(profit);
+        m_f.carried->setText(tx::kCarriedMarker.in(m_lang).arg(from));
+        m_f.carried->show();
+        if (items::differences(m_level, m_lang).enablesTaxCommand)
+            m_view.itemsChanged();
+        QString said = tx::kCarriedFrom.in(m_lang).arg(from).arg(carried);
+        if (leftOut)
+            said += tx::kCarriedLeftOut.in(m_lang).arg(leftOut);
+        ui::MessageBox::information(m_panel, said);
+    } catch (const db::Error &e) {
+        statementFailed(e);
+    }
+}
+
+bool MonthFlow::refusedWhileCarried()
+{
+    if (!m_carried)
+        return false;
+    ui::MessageBox::information(m_panel, tx::kCarrySaveFirst.in(m_lang).arg(m_carriedFrom));
+    return true;
+}
+
+bool MonthFlow::leavingCarried()
+{
+    if (m_carried && monthId(monthKey()) == m_carriedMonth)
+        return false;
+    dropCarried();
+    return true;
+}
+
+void MonthFlow::dropCarried(bool quietly)
+{
+    if (!m_carried)
+        return;
+    const QString from = m_carriedFrom;
+    const bool shown = monthId(monthKey()) == m_carriedMonth;
+    m_carried.reset();
+    m_carriedMonth.clear();
+    m_carriedFrom.clear();
+    m_f.carried->hide();
+    if (!quietly)
+        ui::MessageBox::information(m_panel, tx::kCarriedDropped.in(m_lang).arg(from));
+    // The panel shows the month as it is stored again.
+    if (shown) {
+        try {
+            loadMonth(db::Connection::app());
+        } catch (const db::Error &) {
+        }
+        closeConnection();
+    }
 }
 
 } // namespace payroll

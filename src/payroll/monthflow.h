@@ -23,8 +23,10 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -73,7 +75,15 @@ struct MonthFields {
     ui::LabelButton *saveMonth = nullptr;
     ui::LabelButton *updateMonth = nullptr;
     ui::LabelButton *deleteMonth = nullptr;
+    // The month from the employee's latest earlier month, and the marker
+    // shown while such a month waits for Save.
+    ui::LabelButton *fromLastMonth = nullptr;
+    QLabel *carried = nullptr;
 };
+
+// The marker a panel shows while a carried month waits for Save
+// (lbl_carried), hidden until then.
+QLabel *carriedMarker(QWidget *parent);
 
 // The employee's record as stored, read whole before the grid fills run.
 struct Master {
@@ -143,6 +153,7 @@ class MonthFlow {
 public:
     MonthFlow(QWidget *panel, i18n::Lang lang, items::Level level, const i18n::LevelTexts &texts, MonthFields &fields,
               MonthView &view);
+    ~MonthFlow();
 
     // Connects the shared fields' commands and the month and year lists to
     // the flow, once the panel has built them.
@@ -188,6 +199,22 @@ public:
     void updateMonth();
     void deleteMonth();
 
+    // ---- the month from the month before
+
+    // Fills the month on the panel, which has neither a record nor items,
+    // with the items (through the item rules) and the currency, paid amount
+    // and profit share of the employee's latest earlier month of the year
+    // with a record. The items are written inside a transaction held until
+    // Save of the month commits it: nothing is stored until then, and the
+    // clerk's adds, deletes and the tax command meanwhile go into it too.
+    void fromLastMonth();
+    // A carried month waits for Save.
+    bool carryPending() const { return m_carried != nullptr; }
+    // Undoes a carried month not saved, saying so unless `quietly` (nothing
+    // when there is none). The panels call it when they are hidden or leave
+    // the month entry.
+    void dropCarried(bool quietly = false);
+
     // ---- shared helpers for the panels
 
     // The employee, month and year on the panel as a key.
@@ -231,6 +258,13 @@ private:
     void keepTyped();
     // A number other than 0 is in the number field.
     bool numberGiven() const;
+    // A carried month waits for Save and the panel is about to leave it for
+    // another employee or month: it is undone, said so. False when the
+    // panel still shows the carried month.
+    bool leavingCarried();
+    // Refuses a command that must not run inside a carried month's
+    // transaction, saying so.
+    bool refusedWhileCarried();
     // Closes the connection unless a command's transaction is running.
     void closeConnection();
 
@@ -258,6 +292,12 @@ private:
         int currency = -1;
     };
     QHash<QString, Typed> m_typed;
+    // A month carried from an earlier one: its transaction, held until Save,
+    // the month it stands for (as m_shownMonth names it) and the month it
+    // came from.
+    std::unique_ptr<db::Transaction> m_carried;
+    QString m_carriedMonth;
+    QString m_carriedFrom;
 };
 
 } // namespace payroll

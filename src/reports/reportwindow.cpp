@@ -21,12 +21,6 @@ namespace {
 
 const QColor kBlue(0, 0, 128);
 
-// A path inside a message, kept left to right within Arabic text.
-QString isolated(const QString &path)
-{
-    return QChar(0x2066) + path + QChar(0x2069);
-}
-
 // The message of a file or folder that could not be written: the text, the
 // path, and on a line of its own the reason.
 QString notWritten(const i18n::Text &text, i18n::Lang lang, const QString &path, const QString &reason)
@@ -139,8 +133,18 @@ SaveProgress::SaveProgress(QWidget *window, i18n::Lang lang, const i18n::Text &c
 
 void reportSaved(QWidget *window, i18n::Lang lang, const QString &path, bool ok, const QString &reason)
 {
-    ui::MessageBox::information(window, ok ? i18n::report::kSaved.in(lang) + isolated(path)
-                                           : notWritten(i18n::report::kNotSaved, lang, path, reason));
+    fileSaved(window, lang, i18n::report::kSaved, i18n::report::kNotSaved, path, ok, reason);
+}
+
+void fileSaved(QWidget *window, i18n::Lang lang, const i18n::Text &saved, const i18n::Text &notSaved,
+               const QString &path, bool ok, const QString &reason)
+{
+    ui::MessageBox::information(window, ok ? saved.in(lang) + isolated(path) : notWritten(notSaved, lang, path, reason));
+}
+
+QString isolated(const QString &path)
+{
+    return QChar(0x2066) + path + QChar(0x2069);
 }
 
 void statementFailed(QWidget *window, const db::Error &e)

@@ -74,6 +74,12 @@ public:
 // The message after a save into `path`: saved, or not saved with the
 // `reason` in the system's words.
 void reportSaved(QWidget *window, i18n::Lang lang, const QString &path, bool ok, const QString &reason);
+// The same with the texts of another file than a report: `saved` or
+// `notSaved`, each followed by the path.
+void fileSaved(QWidget *window, i18n::Lang lang, const i18n::Text &saved, const i18n::Text &notSaved,
+               const QString &path, bool ok, const QString &reason);
+// A path inside a message, kept left to right within Arabic text.
+QString isolated(const QString &path);
 
 // The engine's message of a failing statement.
 void statementFailed(QWidget *window, const db::Error &e);

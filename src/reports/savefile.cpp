@@ -21,6 +21,12 @@ std::optional<QString> &answer()
     return a;
 }
 
+std::optional<QString> &openAnswer()
+{
+    static std::optional<QString> a;
+    return a;
+}
+
 } // namespace
 
 QString chooseSaveFile(QWidget *parent, const QString &title, const QString &suggested, const QString &filter)
@@ -42,6 +48,27 @@ void answerSaveFile(const QString &path)
 void answerSaveFileWithDialog()
 {
     answer().reset();
+}
+
+QString chooseOpenFile(QWidget *parent, const QString &title, const QString &filter)
+{
+    if (openAnswer())
+        return *openAnswer();
+    QFileDialog dialog(parent, title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    dialog.setWindowFlags(ui::dialogFlags());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+void answerOpenFile(const QString &path)
+{
+    openAnswer() = path;
+}
+
+void answerOpenFileWithDialog()
+{
+    openAnswer().reset();
 }
 
 ReportFile::ReportFile(const QString &path) : QSaveFile(path) {}

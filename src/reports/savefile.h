@@ -1,8 +1,9 @@
 #pragma once
 // The file a report is saved into, chosen by the clerk in the desktop's save
 // dialogue, framed as the program's dialogs are, and written so that a
-// failed save never passes for a saved one. Tests give the answer instead,
-// so no dialogue blocks them.
+// failed save never passes for a saved one; and a file the clerk chooses to
+// read, in the open dialogue. Tests give the answers instead, so no
+// dialogue blocks them.
 
 #include <QSaveFile>
 #include <QString>
@@ -20,6 +21,15 @@ QString chooseSaveFile(QWidget *parent, const QString &title, const QString &sug
 // until answerSaveFileWithDialog().
 void answerSaveFile(const QString &path);
 void answerSaveFileWithDialog();
+
+// The chosen file to read, or an empty text when the clerk cancels; the
+// dialogue starts in the clerk's documents folder.
+QString chooseOpenFile(QWidget *parent, const QString &title, const QString &filter);
+
+// Test seam: every later choice answers `path` (empty: as if cancelled)
+// until answerOpenFileWithDialog().
+void answerOpenFile(const QString &path);
+void answerOpenFileWithDialog();
 
 // A report file, written under a name of its own beside its path: it takes
 // the name at finish() only when every byte has been written and is on the

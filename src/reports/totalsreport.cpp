@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/formats.h"
+#include "data/monthstate.h"
 #include "data/totals.h"
 #include "i18n/report_texts.h"
 #include "reports/cellgrid.h"
@@ -133,6 +134,29 @@ void TotalsReport::build()
         for (int c = 0; c < kColumns; ++c)
             m_cells[line][c] = m_grid->addCell(line + 1, c, QStringLiteral("%1_%2").arg(QLatin1String(kCellNames[c])).arg(line));
     }
+    // The grand totals' line under the last.
+    m_grid->addRow(kLines + 1, kLineHeight);
+    for (int c = 0; c < kColumns; ++c) {
+        m_totals[c] = m_grid->addCell(kLines + 1, c, QStringLiteral("lbl_total_%1").arg(c));
+        QFont f = m_totals[c]->font();
+        f.setBold(true);
+        m_totals[c]->setFont(f);
+    }
+
+    // The first page's warning of stale months, between the range and the
+    // grid.
+    m_staleWarning = new QLabel(this);
+    m_staleWarning->setObjectName(QStringLiteral("lbl_stale_warning"));
+    m_staleWarning->setWordWrap(true);
+    {
+        QPalette p = m_staleWarning->palette();
+        p.setColor(QPalette::WindowText, QColor(150, 0, 0));
+        m_staleWarning->setPalette(p);
+        QFont f = m_staleWarning->font();
+        f.setBold(true);
+        m_staleWarning->setFont(f);
+    }
+    place(m_staleWarning, 1450, 1470, 8150, 520);
     m_grid->adjustSize();
     const QRect g = ui::placed(QRect(ui::px(kGridLeft), ui::px(kGridTop), m_grid->width(), m_grid->height()), width(), m_lang);
     m_grid->move(g.topLeft());
@@ -141,20 +165,23 @@ void TotalsReport::build()
     ui::LabelButton *back = reportCommand(this, QStringLiteral("lbl_save"), tx::kBack.in(m_lang));
     m_savePdf = reportCommand(this, QStringLiteral("cmd_save_pdf"), tx::kSavePdf.in(m_lang));
     m_saveCsv = reportCommand(this, QStringLiteral("cmd_save_csv"), tx::kSaveCsv.in(m_lang));
-    place(back, 600, 9250, 1400, 450);
-    place(m_savePdf, 2400, 9250, 2400, 450);
-    place(m_saveCsv, 5000, 9250, 2400, 450);
-    m_savePdf->setEnabled(false);
-    m_saveCsv->setEnabled(false);
+    m_printAll = reportCommand(this, QStringLiteral("cmd_print_all"), tx::kPrintAll.in(m_lang));
+    place(back, 600, 9450, 1400, 450);
+    place(m_savePdf, 2400, 9450, 2400, 450);
+    place(m_saveCsv, 5000, 9450, 2400, 450);
+    place(m_printAll, 7600, 9450, 2600, 450);
+    for (ui::LabelButton *b : {m_savePdf, m_saveCsv, m_printAll})
+        b->setEnabled(false);
     connect(back, &ui::LabelButton::clicked, this, [this] { goBack(this); });
     connect(m_savePdf, &ui::LabelButton::clicked, this, &TotalsReport::saveAsPdf);
     connect(m_saveCsv, &ui::LabelButton::clicked, this, &TotalsReport::saveAsCsv);
+    connect(m_printAll, &ui::LabelButton::clicked, this, &TotalsReport::printAll);
     // The saves follow the range of the last start: editing it waits for the
     // next start.
     for (QLineEdit *e : {m_dayFrom, m_monthFrom, m_dayTo, m_monthTo, m_year})
         connect(e, &QLineEdit::textEdited, this, [this] {
-            m_savePdf->setEnabled(false);
-            m_saveCsv->setEnabled(false);
+            for (ui::LabelButton *b : {m_savePdf, m_saveCsv, m_printAll})
+                b->setEnabled(false);
         });
 }
 
@@ -279,6 +306,9 @@ void TotalsReport::clear_form()
     for (auto &line : m_cells)
         for (QLabel *cell : line)
             cell->clear();
+    for (QLabel *cell : m_totals)
+        cell->clear();
+    m_staleWarning->clear();
 }
 
 void TotalsReport::showPageNumber(int page)
@@ -297,9 +327,17 @@ void TotalsReport::runPages(const std::function<bool(bool last)> &pageDone)
         clear_form();
         int line = 0, page = 1;
         showPageNumber(page);
-        db::TotalsReader reader(db::Connection::app(), m_from, m_to, m_forYear);
+        db::Connection &c = db::Connection::app();
+        QStringList stale;
+        for (const int month : db::staleMonths(c, m_from, m_to, m_forYear))
+            stale << i18n::monthAndYear(month, m_forYear, m_lang);
+        if (!stale.isEmpty())
+            m_staleWarning->setText(tx::kStaleWarning.in(m_lang).arg(stale.join(tx::kListSeparator.in(m_lang))));
+        db::TotalsSum sum;
+        db::TotalsReader reader(c, m_from, m_to, m_forYear);
         for (long long serial = 1; !reader.atEnd(); ++serial) {
             const db::TotalsLine l = reader.next();
+            sum.add(l);
             const QString texts[kColumns] = {QString::number(serial), l.name, l.revenues, l.deductions, l.paid, l.tax};
             for (int c = 0; c < kColumns; ++c)
                 m_cells[line][c]->setText(texts[c]);
@@ -313,6 +351,11 @@ void TotalsReport::runPages(const std::function<bool(bool last)> &pageDone)
                 line = 0;
             }
         }
+        const db::TotalsLine total = sum.shown();
+        const QString totals[kColumns] = {QString(), tx::kGrandTotal.in(m_lang), total.revenues, total.deductions,
+                                          total.paid, total.tax};
+        for (int c = 0; c < kColumns; ++c)
+            m_totals[c]->setText(totals[c]);
         pageDone(true);
     } catch (const db::Error &e) {
         statementFailed(this, e);
@@ -324,8 +367,8 @@ void TotalsReport::Fill_Report()
     m_from = fmt::twoDigits(m_monthFrom->text());
     m_to = fmt::twoDigits(m_monthTo->text());
     m_forYear = fmt::fourDigits(m_year->text());
-    m_savePdf->setEnabled(true);
-    m_saveCsv->setEnabled(true);
+    for (ui::LabelButton *b : {m_savePdf, m_saveCsv, m_printAll})
+        b->setEnabled(true);
     const QString title = tx::kQuestionTitle.in(m_lang);
     // The pages answered Yes make one print job.
     PrintRun printing(this, m_lang);
@@ -357,19 +400,31 @@ int TotalsReport::lineCount() const
     return int(totalsLineCount(db::Connection::app(), m_from, m_to, m_forYear));
 }
 
+void TotalsReport::runAllPages(const std::function<bool()> &addPage)
+{
+    // The page on the screen comes back when every page has been run.
+    QList<QLabel *> page{m_pageNum, m_staleWarning};
+    for (const auto &line : m_cells)
+        for (QLabel *cell : line)
+            page << cell;
+    for (QLabel *cell : m_totals)
+        page << cell;
+    QStringList shown;
+    for (const QLabel *l : page)
+        shown << l->text();
+
+    stampPrintDate();
+    runPages([&addPage](bool) { return addPage(); });
+
+    for (qsizetype i = 0; i < page.size(); ++i)
+        page[i]->setText(shown[i]);
+}
+
 void TotalsReport::saveAsPdf()
 {
     const QString path = chooseSaveFile(this, tx::kSavePdf.in(m_lang), suggestedName("pdf"), tx::kPdfFilter.in(m_lang));
     if (path.isEmpty())
         return;
-    // The page on the screen comes back when every page has been written.
-    QStringList shown;
-    for (const auto &line : m_cells)
-        for (const QLabel *cell : line)
-            shown << cell->text();
-    const QString page = m_pageNum->text();
-
-    stampPrintDate();
     SaveProgress progress(this, m_lang, tx::kSavePdf);
     bool ok = true;
     QString reason;
@@ -378,24 +433,28 @@ void TotalsReport::saveAsPdf()
         try {
             // An empty range makes one empty page.
             progress.start(std::max(1, (lineCount() + kLines - 1) / kLines));
-            int pages = 0;
-            runPages([&](bool) { return (ok = doc.addPage(this)) && progress.step(++pages); });
         } catch (const db::Error &e) {
             statementFailed(this, e);
             return;
         }
+        int pages = 0;
+        runAllPages([&] { return (ok = doc.addPage(this)) && progress.step(++pages); });
         ok = !progress.cancelled() && ok && doc.finish();
         reason = doc.reason();
     }
     progress.finish();
-
-    qsizetype i = 0;
-    for (const auto &line : m_cells)
-        for (QLabel *cell : line)
-            cell->setText(shown[i++]);
-    m_pageNum->setText(page);
     if (!progress.cancelled())
         reportSaved(this, m_lang, path, ok, reason);
+}
+
+void TotalsReport::printAll()
+{
+    PrintRun printing(this, m_lang);
+    runAllPages([&printing] {
+        printing.addPage();
+        return true;
+    });
+    printing.end();
 }
 
 void TotalsReport::saveAsCsv()

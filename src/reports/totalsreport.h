@@ -49,12 +49,18 @@ public:
     void saveAsPdf();
     // The lines of the last report started, as CSV.
     void saveAsCsv();
+    // Every page of the last report started, printed as one job without a
+    // question per page; the page on the screen stays.
+    void printAll();
     // Both saves show their progress (pages or lines) with a button that
     // stops them; a stopped save writes nothing and leaves a file of the
     // chosen name as it was.
 
     // The cell of a line (0 to 14) and column (0 serial ... 5 tax).
     QLabel *cell(int line, int column) const { return m_cells[line][column]; }
+    // The grand totals' cell of a column (1 caption, 2 revenues ... 5 tax),
+    // filled on the last page.
+    QLabel *totalCell(int column) const { return m_totals[column]; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -70,9 +76,14 @@ private:
     bool englishYearLeft();
     bool passes(std::initializer_list<ui::Check> checks);
 
-    // Fills the report page by page from the range of the last start. After
-    // each filled page `pageDone(last)` is asked whether to go on.
+    // Fills the report page by page from the range of the last start: the
+    // first page warns of the months whose stored tax is stale, the last
+    // holds the grand totals. After each filled page `pageDone(last)` is
+    // asked whether to go on.
     void runPages(const std::function<bool(bool last)> &pageDone);
+    // Runs every page into `addPage` (false stops) and puts the page that
+    // was on the screen back.
+    void runAllPages(const std::function<bool()> &addPage);
     void showPageNumber(int page);
     void stampPrintDate();
     QString suggestedName(const char *extension) const;
@@ -90,6 +101,9 @@ private:
     QLabel *m_printDate = nullptr;
     ui::LabelButton *m_savePdf = nullptr;
     ui::LabelButton *m_saveCsv = nullptr;
+    ui::LabelButton *m_printAll = nullptr;
+    QLabel *m_staleWarning = nullptr;
+    QLabel *m_totals[kColumns] = {};
     CellGrid *m_grid = nullptr;
     QLabel *m_cells[kLines][kColumns] = {};
     bool m_redirecting = false;

@@ -2,6 +2,7 @@
 
 #include "data/amounts.h"
 #include "data/formats.h"
+#include "data/monthstate.h"
 #include "data/sqlitestatement.h"
 #include "tax/laws.h"
 
@@ -275,6 +276,12 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
             if (progress)
                 progress(result.computed, result.selected);
         }
+        // A run that went through every employee is the month's last run;
+        // one that stopped leaves the month's state as it was (stale), and a
+        // month without records changes nothing.
+        if (result.ok() && result.selected > 0)
+            db::recordRun(c, fmt::twoDigits(month),
+                          fmt::fourDigits(year), result.computed);
         // The employees before a failure keep their results.
         run.commit();
     } catch (const db::Error &e) {

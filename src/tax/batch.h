@@ -14,7 +14,10 @@
 //
 // The run is one transaction with a savepoint per employee, in employee-number
 // order. When an employee fails, its writes are undone, the employees before
-// it keep their results and the run stops there.
+// it keep their results and the run stops there. A run that goes through
+// every employee of a month with records is recorded as the month's last run
+// (data/monthstate.h) in the same transaction: one statement clears the
+// month's changes, one records the run.
 
 #include "data/connection.h"
 

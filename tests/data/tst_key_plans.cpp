@@ -107,10 +107,14 @@ void TstKeyPlans::searchByTheEmployeesKey()
     for (const QString &sql : std::as_const(statements))
         for (const QString &line : plan(engine, sql)) {
             const QString table = line.section(QLatin1Char(' '), 1, 1);
-            if (catalogue(table))
+            if (catalogue(table) || line == QLatin1String("SCAN CONSTANT ROW"))
                 continue;
             ++reads;
-            QVERIFY2(line.startsWith(QLatin1String("SEARCH ")) && line.contains(QLatin1String("(emp_num=")),
+            // The month's state is kept by month: its tables are searched by
+            // month and year.
+            const bool byMonth = table == QLatin1String("tax_runs") || table == QLatin1String("month_changes");
+            QVERIFY2(line.startsWith(QLatin1String("SEARCH "))
+                         && line.contains(byMonth ? QLatin1String("(month=") : QLatin1String("(emp_num=")),
                      qPrintable(line + QStringLiteral(" in: ") + sql));
         }
     QVERIFY2(reads > 0, qPrintable(statements.join(QLatin1String(" | "))));

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void amountFields();
     void clerksMonth_data() { langRows(); }
     void clerksMonth();
+    void fromLastMonth_data() { langRows(); }
+    void fromLastMonth();
 };
 
 void TstMonthRecord::initTestCase()
@@ -96,6 +98,38 @@ void TstMonthRecord::initTestCase()
 void TstMonthRecord::cleanup()
 {
     ui::MessageBox::clearShown();
+}
+
+// March of employee 7 on file (items and record, paid 300), and April on
+// the panel; then April's items entered by hand, or filled from March with
+// Ctrl+L; then the tax command and Save.
+void aprilAfterMarch(EmployeeWindow &w, bool fromMarch)
+{
+    Employee e;
+    e.basicSalary = QStringLiteral("2000.00");
+    e.basicPercent = QStringLiteral("14");
+    e.varPercent = QStringLiteral("10");
+    w.addEmployee(e);
+    const QString march = QStringLiteral("03");
+    insertItem(w, true, QStringLiteral("00"), QStringLiteral("1500.00"), march);
+    insertItem(w, true, QStringLiteral("03"), QStringLiteral("1500.00"), march);
+    insertItem(w, false, QStringLiteral("01"), QStringLiteral("98.00"), march);
+    insertItem(w, false, QStringLiteral("02"), QStringLiteral("150.00"), march);
+    w.addMonth(kNumber, march, kYear, QStringLiteral("416.66"),
+               {"0", "3000.00", "581.33", "300.00", "00.00", "", "", "2000.00"});
+    w.loadEmployee(QStringLiteral("7"));
+    ui::MessageBox::clearShown();
+    if (fromMarch) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    } else {
+        addItem(w, true, QStringLiteral("00"), QStringLiteral("1500"));
+        addItem(w, true, QStringLiteral("03"), QStringLiteral("1500"));
+        addItem(w, false, QStringLiteral("01"), QStringLiteral("200"));
+        addItem(w, false, QStringLiteral("02"), QStringLiteral("500"));
+        w.type(QStringLiteral("txt_box"), QStringLiteral("300"));
+        w.leave();
+        w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
+    }
 }
 
 // -------------------------------------------------------------------- Save
@@ -387,6 +421,47 @@ void TstMonthRecord::amountFields()
 }
 
 // ----------------------------------------------------------- a whole month
+
+// April from March on the panel: the items through the item rules and the
+// boxes, nothing stored before Save, then the tax and the rows a clerk
+// entering April by hand stores.
+void TstMonthRecord::fromLastMonth()
+{
+    QFETCH(Lang, lang);
+    QStringList byHand[3];
+    {
+        EmployeeWindow w(lang);
+        QVERIFY(w.ok);
+        aprilAfterMarch(w, false);
+        w.click(QStringLiteral("Command1"));
+        byHand[0] << w.text(QStringLiteral("txt_tax_amount"));
+        w.click(QStringLiteral("lbl_save"));
+        byHand[1] = monthRow(w);
+        byHand[2] = insuranceRow(w);
+    }
+    QVERIFY(!byHand[1].isEmpty());
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    aprilAfterMarch(w, true);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarriedFrom.in(lang).arg("03").arg(4)});
+    QCOMPARE(gridCodes(w, QStringLiteral("MSFlexGrid1")), (QStringList{"00", "03"}));
+    QCOMPARE(gridCodes(w, QStringLiteral("MSFlexGrid2")), (QStringList{"01", "02"}));
+    QCOMPARE(w.text(QStringLiteral("txt_erad_egmaly")).toDouble(), 3000.0);
+    QCOMPARE(w.text(QStringLiteral("txt_esteqta3_egmaly")).toDouble(), 581.33);
+    QVERIFY(w.list(QStringLiteral("cmb_currency"))->currentText().startsWith(QLatin1Char('0')));
+    {
+        db::Connection other(QStringLiteral("other"));
+        other.open(w.db().path(), db::Connection::Use::ReadOnly);
+        QCOMPARE(other.query(QStringLiteral("SELECT COUNT(*) FROM emp_eradat WHERE month = '04'")).field(0).toInt(), 0);
+    }
+    w.click(QStringLiteral("Command1"));
+    QCOMPARE(QStringList{w.text(QStringLiteral("txt_tax_amount"))}, byHand[0]);
+    w.click(QStringLiteral("lbl_save"));
+    QVERIFY(!w.db().isOpen());
+    QCOMPARE(ui::MessageBox::last(), tx::kMonthSaved.in(lang));
+    QCOMPARE(monthRow(w), byHand[1]);
+    QCOMPARE(insuranceRow(w), byHand[2]);
+}
 
 void TstMonthRecord::clerksMonth()
 {

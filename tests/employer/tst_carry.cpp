@@ -60,6 +60,31 @@ void carryMarch(EmployerWindow &w, ui::MessageBox::Answer answer = ui::MessageBo
     QApplication::setActiveWindow(w.window.get());
 }
 
+// How many rows of the query's count another connection finds: what is
+// stored, not what the panel's transaction holds.
+int committed(const EmployerWindow &w, const QString &sql)
+{
+    db::Connection other(QStringLiteral("other"));
+    other.open(w.db().path(), db::Connection::Use::ReadOnly);
+    return other.query(sql).field(0).toInt();
+}
+
+// February entered by hand, then March of employee 1 on the panel, filled
+// from February with Ctrl+L.
+void fromFebruary(EmployerWindow &w)
+{
+    enterByHand(w, false);
+    w.click("lbl_new_dist");
+    w.loadEmployee("1", "3", "2008");
+    ui::MessageBox::clearShown();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+}
+
+const QString kMarchRows = QStringLiteral("SELECT (SELECT COUNT(*) FROM emp_sal WHERE month = '03') + "
+                                          "(SELECT COUNT(*) FROM emp_eradat WHERE month = '03') + "
+                                          "(SELECT COUNT(*) FROM emp_esteqaa WHERE month = '03') + "
+                                          "(SELECT COUNT(*) FROM Insurance WHERE month = '03')");
+
 } // namespace
 
 class TstCarry : public QObject {
@@ -71,6 +96,12 @@ private Q_SLOTS:
     void skipsAndCounts();
     void commandLineRefuses_data();
     void commandLineRefuses();
+    void fromLastMonthOnThePanel_data() { langRows(); }
+    void fromLastMonthOnThePanel();
+    void fromLastMonthLeft_data();
+    void fromLastMonthLeft();
+    void fromLastMonthRefused_data();
+    void fromLastMonthRefused();
 };
 
 void TstCarry::asEnteredByHand_data()
@@ -176,6 +207,119 @@ void TstCarry::commandLineRefuses()
     const cli::Run r = cli::run(args);
     QCOMPARE(r.status, 2);
     QVERIFY(monthRows(w, "03").isEmpty());
+}
+
+// One employee's March from February on the data-entry panel: the items and
+// the boxes on the panel, nothing stored until Save, then the rows a clerk
+// entering March by hand stores.
+void TstCarry::fromLastMonthOnThePanel()
+{
+    QFETCH(Lang, lang);
+    QStringList byHand;
+    {
+        EmployerWindow w(lang);
+        QVERIFY(w.ok);
+        enterByHand(w, true);
+        byHand = monthRows(w, "03");
+    }
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    fromFebruary(w);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarriedFrom.in(lang).arg("02").arg(4)});
+    QCOMPARE(w.gridCodes("MSFlexGrid5"), (QStringList{"00", "03"}));
+    QCOMPARE(w.gridCodes("MSFlexGrid6"), (QStringList{"01", "02"}));
+    QCOMPARE(w.get<QLineEdit>("txt_actual_paied")->text().toDouble(), 300.0);
+    QVERIFY(w.get("lbl_carried")->isVisible());
+    QCOMPARE(committed(w, kMarchRows), 0);
+
+    w.click("lbl_save_dist");
+    QCOMPARE(monthRows(w, "03"), byHand);
+    QCOMPARE(committed(w, kMarchRows), 6);
+    QVERIFY(!w.get("lbl_carried")->isVisible());
+}
+
+void TstCarry::fromLastMonthLeft_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("how");
+    for (const Lang l : {Lang::Arabic, Lang::English})
+        for (const char *how : {"another month", "another employee", "New", "tax view", "master Update"})
+            // The English panel keeps the number of an employee on file until New.
+            if (l == Lang::Arabic || QLatin1String(how) != QLatin1String("another employee"))
+                row(l, how) << l << QString::fromLatin1(how);
+}
+
+// A carried month left before Save is undone and said so: nothing of it is
+// stored, and the panel does not show it as stored. The master record's
+// Update waits for Save.
+void TstCarry::fromLastMonthLeft()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, how);
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    fromFebruary(w);
+    ui::MessageBox::clearShown();
+    if (how == "another month") {
+        w.choose("cmb_dist_month", "4");
+    } else if (how == "another employee") {
+        w.addEmployee({.number = "00002"});
+        w.typeAndLeave("txt_emp_num_dist", "2");
+    } else if (how == "New") {
+        w.click("lbl_new_dist");
+    } else if (how == "tax view") {
+        w.openTaxView();
+    } else {
+        w.click(w.updateName());
+        QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarrySaveFirst.in(lang).arg("02")});
+        w.choose("cmb_dist_month", "4");
+        ui::MessageBox::clearShown();
+        w.choose("cmb_dist_month", "3");
+        QVERIFY(ui::MessageBox::shown().isEmpty());
+    }
+    if (how != "master Update")
+        QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarriedDropped.in(lang).arg("02")});
+    QCOMPARE(w.count(kMarchRows), 0);
+    QVERIFY(!w.db().inTransaction());
+    if (how == "another month" || how == "master Update") {
+        w.choose("cmb_dist_month", "3");
+        QVERIFY(w.gridCodes("MSFlexGrid5").isEmpty());
+    }
+}
+
+void TstCarry::fromLastMonthRefused_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("what");
+    for (const Lang l : {Lang::Arabic, Lang::English})
+        for (const char *what : {"record on file", "items on file", "no earlier month", "not on file"})
+            row(l, what) << l << QString::fromLatin1(what);
+}
+
+void TstCarry::fromLastMonthRefused()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, what);
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    enterByHand(w, what == "record on file" || what == "items on file");
+    if (what == "items on file")
+        w.db().execute("DELETE FROM emp_sal WHERE month = '03'");
+    if (what == "no earlier month")
+        for (const char *table : {"emp_sal", "emp_eradat", "emp_esteqaa", "Insurance"})
+            w.db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    w.click("lbl_new_dist");
+    w.loadEmployee(what == "not on file" ? "9" : "1", "3", "2008");
+    const int before = w.count(kMarchRows);
+    ui::MessageBox::clearShown();
+    w.click("lbl_from_last_month");
+    const i18n::Text &said = what == "record on file"   ? tx::kCarryMonthOnFile
+                             : what == "items on file"  ? tx::kCarryMonthHasItems
+                             : what == "not on file"    ? tx::kCarryNoEmployee
+                                                        : tx::kCarryNoEarlierMonth;
+    QCOMPARE(ui::MessageBox::shown(), QStringList{said.in(lang).arg("2008")});
+    QCOMPARE(w.count(kMarchRows), before);
+    QVERIFY(!w.db().inTransaction());
 }
 
 QTEST_MAIN(TstCarry)

@@ -134,7 +134,7 @@ void TstDistTax::commandChecks_data()
     QTest::addColumn<QString>("focus");
     for (Lang lang : {Lang::Arabic, Lang::English}) {
         const QString print = lang == Lang::Arabic ? QStringLiteral("Command5") : QStringLiteral("Command11");
-        for (const QString &c : {QStringLiteral("cmd_calculate_tax"), print}) {
+        for (const QString &c : {QStringLiteral("cmd_calculate_tax"), print, QStringLiteral("cmd_import_month")}) {
             row(lang, c + " no month") << lang << c << false << tx::kMonthMissing.in(lang) << "cmb_dist_month";
             row(lang, c + " no year") << lang << c << true << tx::kTaxNoYear.in(lang) << "cmb_dist_year";
         }

@@ -293,10 +293,11 @@ void TstEmployerPanel::views()
     const QString print = lang == Lang::Arabic ? QStringLiteral("Command5") : QStringLiteral("Command11");
 
     // What the tax-calculation view keeps; the date caption in Arabic only.
-    QSet<QString> kept{"lbl_dist_title", "cmb_dist_month", "cmb_dist_year", "fra_tax", "cmd_carry_month", "cmd_calculate_tax", print};
+    const QSet<QString> taxOnly{"fra_tax",          "cmd_carry_month",          "cmd_calculate_tax", print,
+                                "cmd_import_month", "cmd_save_import_template", "lbl_month_state"};
+    QSet<QString> kept = taxOnly + QSet<QString>{"lbl_dist_title", "cmb_dist_month", "cmb_dist_year"};
     if (lang == Lang::Arabic)
         kept << QStringLiteral("lbl_dist_date");
-    const QSet<QString> taxOnly{"fra_tax", "cmd_carry_month", "cmd_calculate_tax", print};
 
     const QList<QWidget *> controls = namedControls(w.panel);
     QVERIFY(controls.size() > 40);
@@ -318,8 +319,11 @@ void TstEmployerPanel::views()
         for (const QString &n : dataEntry)
             QVERIFY2(w.get<QWidget>(n)->isVisible(), qPrintable(n));
         QVERIFY(!w.get<QWidget>(QStringLiteral("fra_tax"))->isVisibleTo(w.panel));
+        // The carried month's marker shows only while one waits for Save.
         for (QWidget *c : controls)
-            QVERIFY2(c->isVisibleTo(w.panel) == !taxOnly.contains(c->objectName()), qPrintable(c->objectName()));
+            QVERIFY2(c->isVisibleTo(w.panel)
+                         == (!taxOnly.contains(c->objectName()) && c->objectName() != QLatin1String("lbl_carried")),
+                     qPrintable(c->objectName()));
     }
 }
 

@@ -1,11 +1,15 @@
-// A month's items imported from a spreadsheet's file on the command line:
-// the rows it writes are those a clerk entering the same items on the
-// employer panel writes; a file with a refused line is refused whole, its
-// lines named, nothing written; a file that is no import file is a bad
-// argument.
+// A month's items imported from a spreadsheet's file, on the command line
+// and from the employer panel's tax view: the rows it writes are those a
+// clerk entering the same items on the employer panel writes; a file with a
+// refused line is refused whole, its lines named, nothing written; a file
+// that is no import file is a bad argument (on the panel, one message). The
+// panel saves a template the import reads.
 
 #include "employerwindow.h"
 
+#include "i18n/import_texts.h"
+#include "payroll/importfile.h"
+#include "reports/savefile.h"
 #include "support/cli.h"
 
 #include <QFile>
@@ -80,22 +84,66 @@ cli::Run importMarch(EmployerWindow &w, const QByteArray &bytes)
     return cli::run({"import", w.db().path(), file.path, "3", "2008"});
 }
 
+// The import command of the tax view for March 2008, the file chosen being
+// march.csv of `bytes`; Yes to its question.
+void importMarchOnPanel(EmployerWindow &w, const QByteArray &bytes)
+{
+    const ImportFile file(bytes);
+    w.openTaxView();
+    w.choose("cmb_dist_month", "3");
+    w.choose("cmb_dist_year", "2008");
+    ui::MessageBox::clearShown();
+    reports::answerOpenFile(file.path);
+    w.click("cmd_import_month");
+    reports::answerOpenFileWithDialog();
+    QApplication::setActiveWindow(w.window.get());
+}
+
+QByteArray importLines(const QStringList &lines)
+{
+    return ("employee,kind,code,amount\n" + lines.join('\n') + '\n').toUtf8();
+}
+
+namespace ix = i18n::imports;
+
+// A path or name as a message sets it apart from the text's direction.
+QString isolated(const QString &s)
+{
+    return QChar(0x2066) + s + QChar(0x2069);
+}
+const QString kMarch = isolated("march.csv");
+
 } // namespace
 
 class TstImport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void asEnteredByHand_data() { langRows(); }
+    void asEnteredByHand_data();
     void asEnteredByHand();
     void refusedWhole_data();
     void refusedWhole();
     void badUse_data();
     void badUse();
+    void refusedOnPanel_data();
+    void refusedOnPanel();
+    void templateSaved_data() { langRows(); }
+    void templateSaved();
 };
+
+void TstImport::asEnteredByHand_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("onPanel");
+    QTest::newRow("ar, command line") << Lang::Arabic << false;
+    QTest::newRow("en, command line") << Lang::English << false;
+    QTest::newRow("ar, panel") << Lang::Arabic << true;
+    QTest::newRow("en, panel") << Lang::English << true;
+}
 
 void TstImport::asEnteredByHand()
 {
     QFETCH(Lang, lang);
+    QFETCH(bool, onPanel);
     QStringList byHand;
     {
         EmployerWindow w(lang);
@@ -113,10 +161,16 @@ void TstImport::asEnteredByHand()
     EmployerWindow w(lang);
     QVERIFY(w.ok);
     addEmployees(w);
-    const cli::Run r = importMarch(w, kFile);
-    QCOMPARE(r.err, QString());
-    QCOMPARE(r.out, QStringLiteral("imported 8 items for 2 employees into 03/2008\n"));
-    QCOMPARE(r.status, 0);
+    if (onPanel) {
+        importMarchOnPanel(w, kFile);
+        QCOMPARE(ui::MessageBox::shown(), (QStringList{ix::kImportQuestion.in(lang).arg(kMarch, "03/2008", "8"),
+                                                       ix::kImportDone.in(lang).arg("03/2008", "8", "2")}));
+    } else {
+        const cli::Run r = importMarch(w, kFile);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, QStringLiteral("imported 8 items for 2 employees into 03/2008\n"));
+        QCOMPARE(r.status, 0);
+    }
     QCOMPARE(monthRows(w, "03"), byHand);
 }
 
@@ -213,6 +267,100 @@ void TstImport::badUse()
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.startsWith("varneth-cli: " + named(message)), qPrintable(r.err));
     QCOMPARE(monthRows(w, "03"), before);
+}
+
+void TstImport::refusedOnPanel_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const auto refused = [](Lang lang, const QStringList &lines) -> QString {
+        return ix::kImportRefused.in(lang).arg(kMarch) + '\n' + lines.join('\n');
+    };
+    const QStringList unknown{"1,revenue,03,500", "9,revenue,03,5"};
+    row(Lang::Arabic, "unknown employee") << Lang::Arabic << importLines(unknown)
+                                          << refused(Lang::Arabic, {u("السطر 3: الموظف رقم 00009 غير مسجل")});
+    row(Lang::English, "unknown employee") << Lang::English << importLines(unknown)
+                                           << refused(Lang::English, {"line 3: employee 00009 is not on file"});
+    const QStringList twice{"1,revenue,03,abc", "1,deduction,05,1", "00001,deduction,5,2"};
+    row(Lang::Arabic, "amount and twice in the file")
+        << Lang::Arabic << importLines(twice)
+        << refused(Lang::Arabic, {u("السطر 2: القيمة \"abc\" ليست رقما عشريا بنقطة (مثل 1500.50)"),
+                                  u("السطر 4: الاستقطاع 05 للموظف رقم 00001 موجود من قبل فى السطر 3")});
+    row(Lang::English, "amount and twice in the file")
+        << Lang::English << importLines(twice)
+        << refused(Lang::English, {"line 2: the amount \"abc\" is not a plain decimal with a point",
+                                   "line 4: the deduction 05 of employee 00001 is on line 3 already"});
+    // Twenty refused lines: the first fifteen shown, the rest counted.
+    QStringList many, shownAr, shownEn;
+    for (int i = 0; i < 20; ++i) {
+        many << QStringLiteral("%1,revenue,03,5").arg(100 + i);
+        if (i < 15) {
+            shownAr << u("السطر %1: الموظف رقم 00%2 غير مسجل").arg(i + 2).arg(100 + i);
+            shownEn << QStringLiteral("line %1: employee 00%2 is not on file").arg(i + 2).arg(100 + i);
+        }
+    }
+    row(Lang::Arabic, "twenty refused") << Lang::Arabic << importLines(many)
+                                        << refused(Lang::Arabic, shownAr << u("... وأسطر أخرى مرفوضة عددها 5"));
+    row(Lang::English, "twenty refused") << Lang::English << importLines(many)
+                                         << refused(Lang::English, shownEn << "... and 5 more refused lines");
+    // No import file: one message, no question.
+    row(Lang::Arabic, "no header") << Lang::Arabic << QByteArray("1,revenue,03,5\n")
+                                   << u("لا يمكن استيراد الملف ") + kMarch
+                                          + u(": يجب أن يكون السطر الأول سطر العناوين employee,kind,code,amount");
+    row(Lang::English, "three columns") << Lang::English << QByteArray("employee,kind,code,amount\n1,revenue,03\n")
+                                        << "The file " + kMarch + " cannot be imported: line 2 has 3 columns, not 4";
+    row(Lang::Arabic, "not text") << Lang::Arabic << QByteArray("employee,kind,code,amount\n\x01\x02\n")
+                                  << u("لا يمكن استيراد الملف ") + kMarch + u(": الملف ليس ملفا نصيا");
+}
+
+// A refused file on the panel: the one message says why, line by line, in
+// the window's language; nothing is written.
+void TstImport::refusedOnPanel()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    addEmployees(w);
+    const QStringList before = monthRows(w, "03");
+    importMarchOnPanel(w, bytes);
+    QVERIFY(!ui::MessageBox::shown().isEmpty());
+    QCOMPARE(ui::MessageBox::last(), message);
+    QCOMPARE(monthRows(w, "03"), before);
+}
+
+// The template: UTF-8 with its byte-order mark, the header and example lines
+// the import reads without a problem; a folder that is not there: not saved.
+void TstImport::templateSaved()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    w.openTaxView();
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("import-template.csv");
+    ui::MessageBox::clearShown();
+    reports::answerSaveFile(path);
+    w.click("cmd_save_import_template");
+    QCOMPARE(ui::MessageBox::shown(), QStringList{ix::kTemplateSaved.in(lang) + isolated(path)});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "employee,kind,code,amount\r\n"));
+    const payroll::ImportFile parsed = payroll::parseImportFile(bytes);
+    QVERIFY(parsed.error.isEmpty());
+    QVERIFY(!parsed.lines.isEmpty());
+    for (const payroll::ImportLine &l : parsed.lines)
+        QVERIFY(l.problem.isEmpty());
+
+    ui::MessageBox::clearShown();
+    reports::answerSaveFile(dir.filePath("no-folder/import-template.csv"));
+    w.click("cmd_save_import_template");
+    reports::answerSaveFileWithDialog();
+    QCOMPARE(ui::MessageBox::shown().size(), 1);
+    QVERIFY(ui::MessageBox::last().startsWith(ix::kTemplateNotSaved.in(lang)));
 }
 
 QTEST_MAIN(TstImport)

@@ -13,7 +13,8 @@ namespace {
 QString shown(const payroll::ImportLine &l)
 {
     const QString kind = !l.kind ? QStringLiteral("?") : *l.kind == db::TypeKind::Revenue ? QStringLiteral("R") : QStringLiteral("D");
-    return QStringList{QString::number(l.row), l.employee, kind, l.code, l.amount, l.problem}.join(u'|');
+    return QStringList{QString::number(l.row), l.employee, kind, l.code, l.amount, l.problem.in(i18n::Lang::English)}
+        .join(u'|');
 }
 
 } // namespace
@@ -64,6 +65,9 @@ void TstImportFile::parse_data()
                        "6|00007|R|03|-5|the amount \"-5\" is not a plain decimal with a point",
                        "7|00007|R|03|1e3|the amount \"1e3\" is not a plain decimal with a point"}
         << QString();
+    QTest::newRow("a field holding a place of a value, put in as it is")
+        << QByteArray("employee,kind,code,amount\n7,revenue,3,%1\n")
+        << QStringList{"2|00007|R|03|%1|the amount \"%1\" is not a plain decimal with a point"} << QString();
     QTest::newRow("header alone") << QByteArray("employee,kind,code,amount\r\n") << QStringList{} << QString();
 
     const QString header = QStringLiteral("the first line must be the header employee,kind,code,amount");
@@ -89,7 +93,7 @@ void TstImportFile::parse()
     QFETCH(QStringList, lines);
     QFETCH(QString, error);
     const payroll::ImportFile file = payroll::parseImportFile(bytes);
-    QCOMPARE(file.error, error);
+    QCOMPARE(file.error.in(i18n::Lang::English), error);
     QStringList got;
     for (const payroll::ImportLine &l : file.lines)
         got << shown(l);

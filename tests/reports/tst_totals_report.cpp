@@ -160,6 +160,10 @@ private Q_SLOTS:
     void openPrefilledFromTheMainWindow_data() { langRows(); }
     void openPrefilledFromTheMainWindow();
     void backReturnsToTheMainWindow();
+    void staleMonthsWarnOnTheFirstPage_data();
+    void staleMonthsWarnOnTheFirstPage();
+    void printAllIsOneJobWithGrandTotals_data() { langRows(); }
+    void printAllIsOneJobWithGrandTotals();
 
 private:
     QTemporaryDir m_out;
@@ -824,6 +828,89 @@ void TstTotalsReport::backReturnsToTheMainWindow()
     w.click(QStringLiteral("lbl_save"));
     QTRY_VERIFY(!w.main->totalsReport());
     QTRY_COMPARE(QApplication::activeWindow(), w.main.get());
+}
+
+void TstTotalsReport::staleMonthsWarnOnTheFirstPage_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<bool>("stale");
+    for (Lang lang : {Lang::Arabic, Lang::English}) {
+        row(lang, "every tax stored") << lang << false;
+        row(lang, "a record never computed") << lang << true;
+    }
+}
+
+void TstTotalsReport::staleMonthsWarnOnTheFirstPage()
+{
+    QFETCH(Lang, lang);
+    QFETCH(bool, stale);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 3);
+    if (stale)
+        w.db().execute(QStringLiteral("UPDATE emp_sal SET tax = NULL WHERE emp_num = '00002'"));
+    MessageBox::setNextAnswer(MessageBox::No);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    const QString warning = w.text(QStringLiteral("lbl_stale_warning"));
+    QCOMPARE(warning.contains(i18n::monthAndYear(1, QStringLiteral("2008"), lang)), stale);
+    QCOMPARE(warning.isEmpty(), !stale);
+}
+
+// Two pages printed as one job without a question, the first with the
+// warning of a stale January, the last with the grand totals added up in
+// cents.
+void TstTotalsReport::printAllIsOneJobWithGrandTotals()
+{
+    QFETCH(Lang, lang);
+    ReportWindow w(lang, "lbl_totals_report");
+    QVERIFY(w.ok);
+    addEmployees(w, 16);
+    w.db().execute(QStringLiteral("UPDATE emp_sal SET tax = 0.1 WHERE emp_num = '00001'"));
+    w.db().execute(QStringLiteral("UPDATE emp_sal SET tax = 0.2 WHERE emp_num = '00002'"));
+    w.db().execute(QStringLiteral("UPDATE emp_sal SET tax = NULL WHERE emp_num = '00003'"));
+    const QString pdf = w.pdfPath(QStringLiteral("all.pdf"));
+    reports::setPrinter(std::make_unique<reports::PdfPrinter>(pdf));
+    // The first page's question stops the page-by-page run.
+    MessageBox::setNextAnswer(MessageBox::Cancel);
+    runReport(w, {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("31"), QStringLiteral("01"),
+                  QStringLiteral("2008")});
+    QVERIFY(!QFile::exists(pdf));
+    const QStringList firstLine = line(w, 0);
+    MessageBox::clearShown();
+
+    w.click(QStringLiteral("cmd_print_all"));
+
+    // No page question; at most where the job went.
+    QVERIFY(!MessageBox::shown().contains(kPage) && !MessageBox::shown().contains(kLastPage));
+    QVERIFY(MessageBox::shown().size() <= 1);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    const auto page = [&pdf](int n) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                                               QString::number(n), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished();
+        // Arabic comes out in presentation forms between direction marks.
+        QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}]")));
+        return text;
+    };
+    const QString first = page(1), last = page(2);
+    const QString january = i18n::monthAndYear(1, QStringLiteral("2008"), lang).section(QLatin1Char(' '), 0, 0);
+    QVERIFY2(first.contains(january), qPrintable(first));
+    QVERIFY(!last.contains(january));
+    QVERIFY(first.contains(QStringLiteral("Employee 01")) && last.contains(QStringLiteral("Employee 16")));
+    // Revenues 16 x 1000 + 1 + ... + 16, deductions 16 x 400, paid 16 x 10,
+    // tax 13 x 50 + 0.1 + 0.2.
+    const QString grand = i18n::report::kGrandTotal.in(lang);
+    QVERIFY2(!first.contains(grand) && last.contains(grand), qPrintable(last));
+    for (const QString &figure : {QStringLiteral("16136"), QStringLiteral("6400"), QStringLiteral("160"),
+                                  QStringLiteral("650.3")})
+        QVERIFY2(last.contains(figure), qPrintable(figure));
+    // The page on the screen stays.
+    QCOMPARE(line(w, 0), firstLine);
+    QCOMPARE(w.text(QStringLiteral("lbl_page_num1")), QStringLiteral("0001"));
+    QCOMPARE(w.text(QStringLiteral("lbl_total_2")), QString());
 }
 
 QTEST_MAIN(TstTotalsReport)

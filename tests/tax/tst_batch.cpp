@@ -2,6 +2,8 @@
 #include "support/files.h"
 #include "data/connection.h"
 #include "data/formats.h"
+#include "data/monthstate.h"
+#include "data/records.h"
 #include "fixture.h"
 #include "support/testdb.h"
 #include "tax/batch.h"
@@ -71,6 +73,9 @@ private Q_SLOTS:
     void failureKeepsEarlierEmployees();
     void cliRefusesBadUse_data();
     void cliRefusesBadUse();
+    void monthStateAfterChanges_data();
+    void monthStateAfterChanges();
+    void olderFileWithoutStateTables();
 
 private:
     void yearFixture();
@@ -457,6 +462,123 @@ void TstBatch::cliRefusesBadUse()
     QCOMPARE(hash(m_path), before);
     QCOMPARE(hash(text), textBefore);
     QVERIFY(!QFile::exists(missing));
+}
+
+
+// March 2008 of the year fixture: five records, four computed (00009 has no
+// master record), then a write of a level, then the next run.
+void TstBatch::monthStateAfterChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("changed");
+    QTest::addRow("none") << "none" << 5 << 0;
+    QTest::addRow("Update of the monthly record") << "update" << 5 << 1;
+    QTest::addRow("item added") << "add" << 5 << 1;
+    QTest::addRow("item deleted") << "delete item" << 5 << 1;
+    QTest::addRow("record deleted") << "delete" << 4 << 1;
+    QTest::addRow("new record saved") << "save" << 6 << 1;
+    QTest::addRow("two writes of one employee") << "update twice" << 5 << 1;
+    QTest::addRow("a change of another month") << "april" << 5 << 0;
+}
+
+void TstBatch::monthStateAfterChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(int, records);
+    QFETCH(int, changed);
+    yearFixture();
+    db::Connection &c = *m_c;
+    db::MonthState before = db::monthState(c, "03", "2008");
+    QCOMPARE(before.records, 5);
+    QVERIFY(!before.run);
+    QVERIFY(before.stale()); // never computed
+    QVERIFY(tax::calculate_dist_total_tax(c, 3, 2008).ok());
+    db::MonthState s = db::monthState(c, "03", "2008");
+    QVERIFY(s.run);
+    QCOMPARE(s.computed, 4);
+    QCOMPARE(s.changed, 0);
+    QVERIFY(!s.stale());
+    QVERIFY(qAbs(s.runAt.secsTo(QDateTime::currentDateTime())) < 60);
+
+    const db::MonthKey k{"00001", "03", "2008"};
+    const QVariantList seven{"0", "3200", "333.33", "300", "0", "416.66", "2000"};
+    {
+        db::Transaction t(c);
+        if (change == "update" || change == "update twice")
+            db::updateMonthSeven(c, k, seven);
+        if (change == "update twice")
+            db::insertItem(c, db::TypeKind::Revenue, k, "04", "100.00");
+        if (change == "add")
+            db::insertItem(c, db::TypeKind::Deduction, k, "05", "10.00");
+        if (change == "delete item")
+            db::deleteItem(c, db::TypeKind::Revenue, k, "03");
+        if (change == "delete")
+            db::deleteMonth(c, k);
+        if (change == "save") {
+            fixture::employee(c, "00005", "0");
+            db::insertMonthSeven(c, {"00005", "03", "2008"}, seven);
+        }
+        if (change == "april")
+            db::updateMonthSeven(c, {"00001", "04", "2008"}, seven);
+        t.commit();
+    }
+    s = db::monthState(c, "03", "2008");
+    QCOMPARE(s.records, records);
+    QCOMPARE(s.changed, changed);
+    QCOMPARE(s.stale(), changed > 0);
+    // The other months were never computed.
+    const QList<int> stale = db::staleMonths(c, "01", "12", "2008");
+    QCOMPARE(stale.contains(3), changed > 0);
+    QCOMPARE(stale.size(), changed > 0 ? 12 : 11);
+
+    // The next run computes the month again and clears its changes.
+    QVERIFY(tax::calculate_dist_total_tax(c, 3, 2008).ok());
+    s = db::monthState(c, "03", "2008");
+    QCOMPARE(s.changed, 0);
+    QCOMPARE(s.computed, records - 1);
+    QVERIFY(!s.stale());
+}
+
+// A file made before the month's state was kept: it opens, reads and is
+// written without the new tables, and gets them with its first run.
+void TstBatch::olderFileWithoutStateTables()
+{
+    yearFixture();
+    m_c->execute("DROP TABLE tax_runs");
+    m_c->execute("DROP TABLE month_changes");
+    m_c->close();
+    QCOMPARE(cli::run({"check", m_path}).status, 0);
+
+    db::Connection read("older-read");
+    read.open(m_path, db::Connection::Use::ReadOnly);
+    const QByteArray before = hash(m_path);
+    QVERIFY(db::monthState(read, "03", "2008").stale());
+    QCOMPARE(db::staleMonths(read, "03", "03", "2008"), (QList<int>{3}));
+    read.close();
+    QCOMPARE(hash(m_path), before);
+
+    m_c->open(m_path);
+    {
+        db::Transaction t(*m_c);
+        db::updateMonthSeven(*m_c, {"00001", "03", "2008"}, {"0", "3200", "333.33", "300", "0", "416.66", "2000"});
+        t.commit();
+    }
+    QVERIFY(m_c->lacks("tax_runs"));
+    QVERIFY(tax::calculate_dist_total_tax(*m_c, 3, 2008).ok());
+    QVERIFY(!m_c->lacks("tax_runs"));
+    const db::MonthState s = db::monthState(*m_c, "03", "2008");
+    QVERIFY(s.run);
+    QCOMPARE(s.computed, 4);
+    QVERIFY(!s.stale());
+    {
+        db::Transaction t(*m_c);
+        db::insertItem(*m_c, db::TypeKind::Revenue, {"00001", "03", "2008"}, "05", "50.00");
+        t.commit();
+    }
+    QCOMPARE(db::monthState(*m_c, "03", "2008").changed, 1);
+    m_c->close();
+    QCOMPARE(cli::run({"check", m_path}).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TstBatch)
