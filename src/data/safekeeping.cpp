@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -649,9 +650,11 @@ QByteArray blockDiff(const QByteArray &state, const QByteArray &reference)
     return out;
 }
 
-// The state of `size` bytes a patch's content makes of its reference (taken
-// over, so that a reference no one else holds is changed in place).
-QByteArray applyDiff(const QByteArray &diff, QByteArray reference, qint64 size)
+// Walks a patch's content for a state of `size` bytes: `use(at, bytes, n)`
+// for each block, in the content's order. Returns the block size. Error when
+// the content does not fit the size.
+template <typename Use>
+quint32 walkDiff(const QByteArray &diff, qint64 size, Use use)
 {
     auto damaged = [] { return Error(kSystem, QStringLiteral("the compressed backup is damaged: its blocks do not fit")); };
     if (diff.size() < 8)
@@ -659,12 +662,6 @@ QByteArray applyDiff(const QByteArray &diff, QByteArray reference, qint64 size)
     const quint32 block = littleEndian32(diff.constData()), count = littleEndian32(diff.constData() + 4);
     if (block == 0 || qint64(count) > (diff.size() - 8) / 4)
         throw damaged();
-    QByteArray state = std::move(reference);
-    const qsizetype had = state.size();
-    state.resize(qsizetype(size));
-    if (had < size)
-        std::memset(state.data() + had, 0, size_t(size - had));
-    char *to = state.data();
     qint64 from = 8 + qint64(count) * 4;
     for (quint32 i = 0; i < count; ++i) {
         const qint64 at = qint64(littleEndian32(diff.constData() + 8 + 4 * i)) * block;
@@ -673,12 +670,62 @@ QByteArray applyDiff(const QByteArray &diff, QByteArray reference, qint64 size)
         const qint64 n = qMin<qint64>(block, size - at);
         if (from + n > diff.size())
             throw damaged();
-        std::memcpy(to + at, diff.constData() + from, size_t(n));
+        use(at, diff.constData() + from, n);
         from += n;
     }
     if (from != diff.size())
         throw damaged();
+    return block;
+}
+
+// The state of `size` bytes a patch's content makes of its reference (taken
+// over, so that a reference no one else holds is changed in place).
+QByteArray applyDiff(const QByteArray &diff, QByteArray reference, qint64 size)
+{
+    QByteArray state = std::move(reference);
+    const qsizetype had = state.size();
+    state.resize(qsizetype(size));
+    if (had < size)
+        std::memset(state.data() + had, 0, size_t(size - had));
+    char *to = state.data();
+    walkDiff(diff, size, [to](qint64 at, const char *bytes, qint64 n) { std::memcpy(to + at, bytes, size_t(n)); });
     return state;
+}
+
+// The content of a patch of `size` bytes against the state a patch of
+// `throughSize` bytes (`through`) leads from: the patch's own blocks, and
+// those of `through` it did not need, cut to the patch's size. Both states
+// are what they were; only the reference moves one step on. Error when the
+// blocks do not line up.
+QByteArray reachThrough(const QByteArray &diff, qint64 size, const QByteArray &through, qint64 throughSize)
+{
+    std::map<quint32, QByteArrayView> blocks;
+    const quint32 block = walkDiff(diff, size, [&](qint64 at, const char *bytes, qint64 n) {
+        blocks.emplace(quint32(at / kBlock), QByteArrayView(bytes, n));
+    });
+    std::map<quint32, QByteArrayView> more;
+    const quint32 throughBlock = walkDiff(through, throughSize, [&](qint64 at, const char *bytes, qint64 n) {
+        more.emplace(quint32(at / kBlock), QByteArrayView(bytes, n));
+    });
+    if (block != kBlock || throughBlock != kBlock)
+        throw Error(kSystem, QStringLiteral("the patches' blocks differ in size"));
+    for (const auto &[number, bytes] : more) {
+        const qint64 at = qint64(number) * kBlock;
+        if (at >= size || blocks.count(number))
+            continue;
+        const qint64 n = qMin<qint64>(kBlock, size - at);
+        if (bytes.size() < n)
+            throw Error(kSystem, QStringLiteral("a block of the patch passed through is short"));
+        blocks.emplace(number, bytes.first(n));
+    }
+    QByteArray out;
+    appendLittleEndian32(out, kBlock);
+    appendLittleEndian32(out, quint32(blocks.size()));
+    for (const auto &[number, bytes] : blocks)
+        appendLittleEndian32(out, number);
+    for (const auto &[number, bytes] : blocks)
+        out.append(bytes.data(), bytes.size());
+    return out;
 }
 
 // The state a patch holds, against the state of its reference; checked
@@ -697,17 +744,16 @@ struct Encoded {
     QByteArray bytes, content;
 };
 
-Encoded encode(const QByteArray &state, const QByteArray *reference, const QString &referenceName)
+// A patch of the content and header, or a whole copy of the content
+// without a header.
+Encoded encodeContent(const QByteArray &content, const std::optional<PatchHeader> &header)
 {
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx *)> z(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!z)
         throw systemError(ENOMEM);
     ZSTD_CCtx_setParameter(z.get(), ZSTD_c_compressionLevel, kCompressionLevel);
     ZSTD_CCtx_setParameter(z.get(), ZSTD_c_checksumFlag, 1);
-    QByteArray out;
-    const QByteArray content = reference ? blockDiff(state, *reference) : state;
-    if (reference)
-        out = headerFrame({referenceName, stateHash(state), state.size()});
+    QByteArray out = header ? headerFrame(*header) : QByteArray();
     const qsizetype at = out.size();
     out.resize(at + qsizetype(ZSTD_compressBound(size_t(content.size()))));
     const size_t n = ZSTD_compress2(z.get(), out.data() + at, size_t(out.size() - at), content.constData(),
@@ -716,6 +762,13 @@ Encoded encode(const QByteArray &state, const QByteArray *reference, const QStri
         throw zstdError(n);
     out.resize(at + qsizetype(n));
     return {out, content};
+}
+
+Encoded encode(const QByteArray &state, const QByteArray *reference, const QString &referenceName)
+{
+    if (!reference)
+        return encodeContent(state, std::nullopt);
+    return encodeContent(blockDiff(state, *reference), PatchHeader{referenceName, stateHash(state), state.size()});
 }
 
 // The state a backup holds, its chain of patches decoded from the newest
@@ -866,6 +919,16 @@ public:
             }
             newerKept = QFileInfo(m_all[i]).fileName();
         }
+        // A patch whose reference goes moves on through the patches between
+        // without expanding a state; the states are walked only as far as
+        // the re-encodes that need them.
+        last = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (redo[size_t(i)] && form[size_t(i)] == 2 && !target[i].isEmpty() && reach(m_all[i], target[i], int(n)))
+                redo[size_t(i)] = false;
+            if (redo[size_t(i)])
+                last = i;
+        }
         // The states, walked from the newest; the newer one and the newer
         // kept one held.
         QByteArray newer, newerKeptState;
@@ -935,25 +998,58 @@ public:
 private:
     void rewrite(const QString &path, const QByteArray &state, const QByteArray *reference, const QString &referenceName)
     {
+        write(path, [&] { return encode(state, reference, referenceName); }, reference ? referenceName : QString(),
+              state.size());
+    }
+
+    // Writes a backup's re-encode beside it, read back and checked.
+    void write(const QString &path, const std::function<Encoded()> &encoded, const QString &referenceName, qint64 size)
+    {
         auto part = std::make_unique<Claim>();
         if (!part->take(path + kPart))
             return; // another process re-encodes it
         try {
-            const Encoded e = encode(state, reference, referenceName);
+            const Encoded e = encoded();
             writeAll(part->fd(), e.bytes.constData(), size_t(e.bytes.size()));
             syncFile(*part);
             // Read back from the disk and expanded: the frame holds what was
             // encoded, the header names the reference and the state.
             const QByteArray written = readWhole(path + kPart);
             const std::optional<PatchHeader> h = patchHeader(written.left(4096));
-            if (written != e.bytes || bool(h) != bool(reference) ||
-                (h && (h->reference != referenceName || h->size != state.size())) || decompress(written) != e.content)
+            if (written != e.bytes || h.has_value() == referenceName.isEmpty() ||
+                (h && (h->reference != referenceName || h->size != size)) || decompress(written) != e.content)
                 throw Error(kSystem, QStringLiteral("the re-encoded backup does not decode to its state"));
         } catch (...) {
             QFile::remove(path + kPart);
             throw;
         }
         m_parts[path] = std::move(part);
+    }
+
+    // A patch whose reference goes: its blocks and those of the patches it
+    // passes through on the way to `target`, without expanding any state.
+    // False when the way is not made of readable patches.
+    bool reach(const QString &path, const QString &target, int hops)
+    {
+        try {
+            const std::optional<PatchHeader> h = patchHeaderOf(path);
+            if (!h)
+                return false;
+            QByteArray content = decompress(readWhole(path));
+            const QDir folder = QFileInfo(path).dir();
+            for (QString at = h->reference; at != target; --hops) {
+                const QString through = folder.filePath(at);
+                const std::optional<PatchHeader> x = patchHeaderOf(through);
+                if (!x || hops <= 0)
+                    return false;
+                content = reachThrough(content, h->size, decompress(readWhole(through)), x->size);
+                at = x->reference;
+            }
+            write(path, [&] { return encodeContent(content, PatchHeader{target, h->hash, h->size}); }, target, h->size);
+            return m_parts.count(path) > 0;
+        } catch (const Error &) {
+            return false;
+        }
     }
 
     void discard()
