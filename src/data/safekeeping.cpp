@@ -775,9 +775,52 @@ Encoded encode(const QByteArray &state, const QByteArray *reference, const QStri
 // whole copy it leads to; each patch's result checked against its hash.
 QByteArray decodeBackup(const QString &path, int depth = 0);
 
+// A whole compressed copy's state, expanded from the file straight into its
+// place.
+QByteArray expandWhole(QFile &f)
+{
+    auto damaged = [](const char *why) {
+        return Error(kSystem, QStringLiteral("the compressed backup is damaged: ") + QString::fromLatin1(why));
+    };
+    // A frame header takes at most 18 bytes.
+    const QByteArray head = f.peek(18);
+    const unsigned long long size = ZSTD_getFrameContentSize(head.constData(), size_t(head.size()));
+    if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR)
+        return decompress(f.readAll());
+    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!z)
+        throw systemError(ENOMEM);
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    ZSTD_outBuffer o{out.data(), size_t(out.size()), 0};
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    size_t pending = 1;
+    for (qint64 n; (n = f.read(buffer.data(), buffer.size())) != 0;) {
+        if (n < 0)
+            throw Error(kSystem, f.errorString());
+        ZSTD_inBuffer in{buffer.constData(), size_t(n), 0};
+        while (in.pos < in.size) {
+            pending = ZSTD_decompressStream(z.get(), &o, &in);
+            if (ZSTD_isError(pending))
+                throw damaged(ZSTD_getErrorName(pending));
+            if (pending == 0 && in.pos < in.size)
+                throw damaged("it goes on after its end");
+        }
+    }
+    if (pending != 0 || o.pos != o.size)
+        throw damaged("it ends too soon");
+    return out;
+}
+
 QByteArray decodeOne(const QString &path, int depth)
 {
-    const QByteArray bytes = readWhole(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(kSystem, f.errorString());
+    if (f.peek(4) == kZstdMagic)
+        return expandWhole(f);
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFile::NoError)
+        throw Error(kSystem, f.errorString());
     if (!bytes.startsWith(kZstdMagic) && !bytes.startsWith(kPatchMagic)) {
         if (path.endsWith(kCompressed))
             throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it does not begin as zstd data"));
@@ -1292,19 +1335,19 @@ void copyLiveFile(const QString &database, const QString &part, const Claim &to,
         !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         throw fail();
     Compressor z(to.fd(), size);
-    std::vector<char> buffer(kChunk);
-    state.clear();
-    state.reserve(qsizetype(size));
+    // Read straight into the state kept for the patches, compressed from
+    // there.
+    state = QByteArray(qsizetype(size), Qt::Uninitialized);
     for (sqlite3_int64 at = 0; at < size; at += kChunk) {
         if (stop)
             throw Error(kSystem, QStringLiteral("the copy was stopped"));
         const int n = int(std::min<sqlite3_int64>(kChunk, size - at));
-        if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK)
+        char *chunk = state.data() + at;
+        if (file->pMethods->xRead(file, chunk, n, at) != SQLITE_OK)
             throw fail();
         if (at == 0 && n >= 100)
-            counter = changeCounter(buffer.data());
-        z.write(buffer.data(), size_t(n));
-        state.append(buffer.data(), n);
+            counter = changeCounter(chunk);
+        z.write(chunk, size_t(n));
     }
     z.finish();
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
