@@ -331,8 +331,15 @@ void EmployeePanel::buildMonthBand(QWidget *band)
 
 void EmployeePanel::buildCommandRow(QWidget *band)
 {
-    auto *h = new QHBoxLayout(band);
-    h->setContentsMargins(8, 4, 8, 4);
+    // The marker of a carried month, when one waits for Save, above the
+    // commands.
+    auto *rows = new QVBoxLayout(band);
+    rows->setContentsMargins(8, 4, 8, 4);
+    rows->setSpacing(2);
+    m_f.carried = payroll::carriedMarker(band);
+    rows->addWidget(m_f.carried);
+    auto *h = new QHBoxLayout;
+    rows->addLayout(h);
     h->setSpacing(40);
     h->addStretch(1);
     QFont f = font();
@@ -354,8 +361,6 @@ void EmployeePanel::buildCommandRow(QWidget *band)
     m_f.deleteMonth = entry("lbl_delete", tx::kDeleteLabel);
     m_lblClear = entry("lbl_Clear", tx::kNewLabel);
     m_f.fromLastMonth = entry("lbl_from_last_month", tx::kFromLastMonth);
-    m_f.carried = payroll::carriedMarker(band);
-    h->addWidget(m_f.carried);
     h->addStretch(1);
 }
 

@@ -316,16 +316,21 @@ QFrame *EmployerPanel::buildCommandBand()
 {
     QFrame *f = band(this, "fra_dist_commands");
     m_dataEntry << f;
-    auto *h = new QHBoxLayout(f);
-    h->setContentsMargins(8, 5, 8, 5);
+    // The marker of a carried month, when one waits for Save, above the
+    // commands.
+    auto *rows = new QVBoxLayout(f);
+    rows->setContentsMargins(8, 5, 8, 5);
+    rows->setSpacing(2);
+    m_f.carried = payroll::carriedMarker(f);
+    rows->addWidget(m_f.carried);
+    auto *h = new QHBoxLayout;
+    rows->addLayout(h);
     h->setSpacing(24);
     m_f.saveMonth = commandLabel(f, "lbl_save_dist", tx::kSaveLabel, m_lang);
     m_f.updateMonth = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);
     m_f.deleteMonth = commandLabel(f, "lbl_delete_dist", tx::kDeleteLabel, m_lang);
     m_newDist = commandLabel(f, "lbl_new_dist", tx::kNewLabel, m_lang);
     m_f.fromLastMonth = commandLabel(f, "lbl_from_last_month", tx::kFromLastMonth, m_lang);
-    m_f.carried = payroll::carriedMarker(f);
-    h->addWidget(m_f.carried);
     h->addStretch(1);
     for (ui::LabelButton *l : {m_f.saveMonth, m_f.updateMonth, m_f.deleteMonth, m_newDist, m_f.fromLastMonth}) {
         m_dataEntry << l;

@@ -190,7 +190,7 @@ void EmployerPanel::showMonthState()
     if (s.records > 0 && !s.run)
         text += dot + tx::kStateNotComputed.in(m_lang);
     else if (s.run)
-        text += dot + tx::kStateComputed.in(m_lang).arg(s.computed).arg(s.runAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+        text += QLatin1Char('\n') + tx::kStateComputed.in(m_lang).arg(s.computed).arg(s.runAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
                 + dot + tx::kStateChanged.in(m_lang).arg(s.changed);
     if (s.stale()) {
         text += QLatin1Char('\n') + tx::kStateStale.in(m_lang);

@@ -86,6 +86,7 @@ QLabel *carriedMarker(QWidget *parent)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QStringLiteral("lbl_carried"));
+    l->setAlignment(Qt::AlignCenter);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
