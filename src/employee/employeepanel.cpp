@@ -331,15 +331,7 @@ void EmployeePanel::buildMonthBand(QWidget *band)
 
 void EmployeePanel::buildCommandRow(QWidget *band)
 {
-    // The marker of a carried month, when one waits for Save, above the
-    // commands.
-    auto *rows = new QVBoxLayout(band);
-    rows->setContentsMargins(8, 4, 8, 4);
-    rows->setSpacing(2);
-    m_f.carried = payroll::carriedMarker(band);
-    rows->addWidget(m_f.carried);
-    auto *h = new QHBoxLayout;
-    rows->addLayout(h);
+    QHBoxLayout *h = payroll::commandRowUnderMarker(band, m_f, 4);
     h->setSpacing(40);
     h->addStretch(1);
     QFont f = font();

@@ -316,15 +316,7 @@ QFrame *EmployerPanel::buildCommandBand()
 {
     QFrame *f = band(this, "fra_dist_commands");
     m_dataEntry << f;
-    // The marker of a carried month, when one waits for Save, above the
-    // commands.
-    auto *rows = new QVBoxLayout(f);
-    rows->setContentsMargins(8, 5, 8, 5);
-    rows->setSpacing(2);
-    m_f.carried = payroll::carriedMarker(f);
-    rows->addWidget(m_f.carried);
-    auto *h = new QHBoxLayout;
-    rows->addLayout(h);
+    QHBoxLayout *h = payroll::commandRowUnderMarker(f, m_f, 5);
     h->setSpacing(24);
     m_f.saveMonth = commandLabel(f, "lbl_save_dist", tx::kSaveLabel, m_lang);
     m_f.updateMonth = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);

@@ -15,9 +15,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -82,9 +84,12 @@ std::optional<Master> readMaster(db::Connection &c, const QString &number)
 
 } // namespace
 
-QLabel *carriedMarker(QWidget *parent)
+QHBoxLayout *commandRowUnderMarker(QWidget *band, MonthFields &fields, int margin)
 {
-    auto *l = new QLabel(parent);
+    auto *rows = new QVBoxLayout(band);
+    rows->setContentsMargins(8, margin, 8, margin);
+    rows->setSpacing(2);
+    auto *l = new QLabel(band);
     l->setObjectName(QStringLiteral("lbl_carried"));
     l->setAlignment(Qt::AlignCenter);
     QFont f = l->font();
@@ -94,7 +99,11 @@ QLabel *carriedMarker(QWidget *parent)
     p.setColor(QPalette::WindowText, QColor(160, 60, 0));
     l->setPalette(p);
     l->hide();
-    return l;
+    rows->addWidget(l);
+    fields.carried = l;
+    auto *h = new QHBoxLayout;
+    rows->addLayout(h);
+    return h;
 }
 
 MonthDifferences monthDifferences(items::Level level)

@@ -26,6 +26,7 @@
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,9 +82,10 @@ struct MonthFields {
     QLabel *carried = nullptr;
 };
 
-// The marker a panel shows while a carried month waits for Save
-// (lbl_carried), hidden until then.
-QLabel *carriedMarker(QWidget *parent);
+// The layout of a panel's command band: the marker a panel shows while a
+// carried month waits for Save (lbl_carried, hidden until then, put into
+// `fields`) above the returned row for the commands.
+QHBoxLayout *commandRowUnderMarker(QWidget *band, MonthFields &fields, int margin);
 
 // The employee's record as stored, read whole before the grid fills run.
 struct Master {
