@@ -1,6 +1,6 @@
 #include "payroll/monthflow.h"
 
-#include "payroll/employermonth.h"
+#include "payroll/carry.h"
 
 #include "data/catalogues.h"
 #include "data/formats.h"
@@ -504,6 +504,8 @@ bool MonthFlow::addDeduction()
 
 void MonthFlow::addItem(bool revenue)
 {
+    if (carryLeftBehind())
+        return;
     const int kind = revenue ? 1 : 2;
     ItemFields &it = items(kind);
     if (!revenue && items::revenueBelowDeductions(m_f.revenue.total->text(), m_f.deduction.total->text()))
@@ -523,6 +525,8 @@ void MonthFlow::addItem(bool revenue)
 
 void MonthFlow::deleteItem(bool revenue)
 {
+    if (carryLeftBehind())
+        return;
     const int kind = revenue ? 1 : 2;
     const GridSelection chosen = selection(kind);
     if (!chosen.selected) {
@@ -583,7 +587,7 @@ void MonthFlow::deleteItem(bool revenue)
     }
     if (items::differences(m_level, m_lang).enablesTaxCommand)
         m_view.itemsChanged();
-    c.close();
+    closeConnection();
 }
 
 // --------------------------------------------------------------- master record
@@ -675,6 +679,8 @@ void MonthFlow::writeMonth(db::Connection &c, const db::MonthKey &key, Write mod
 
 void MonthFlow::saveMonth()
 {
+    if (carryLeftBehind())
+        return;
     // A record without its month or year would be found by no load, no run
     // and no report.
     if (!ui::passChecks(m_panel, m_lang,
@@ -712,7 +718,7 @@ void MonthFlow::saveMonth()
     ui::MessageBox::information(m_panel, m_tx.monthSaved.in(m_lang));
     clearPanel();
     m_view.monthSaved();
-    c.close();
+    closeConnection();
 }
 
 bool MonthFlow::monthStored(const i18n::Text &notSaved)
@@ -733,6 +739,8 @@ bool MonthFlow::monthStored(const i18n::Text &notSaved)
 
 void MonthFlow::updateMonth()
 {
+    if (carryLeftBehind())
+        return;
     db::Connection &c = db::Connection::app();
     try {
         if (!monthStored(m_tx.updateNotSaved)
@@ -747,11 +755,13 @@ void MonthFlow::updateMonth()
         return;
     }
     ui::MessageBox::information(m_panel, m_tx.monthUpdated.in(m_lang));
-    c.close();
+    closeConnection();
 }
 
 void MonthFlow::deleteMonth()
 {
+    if (carryLeftBehind())
+        return;
     db::Connection &c = db::Connection::app();
     try {
         if (!monthStored(m_tx.deleteNotSaved))
@@ -772,7 +782,7 @@ void MonthFlow::deleteMonth()
     ui::MessageBox::information(m_panel, m_tx.monthDeleted.in(m_lang));
     if (monthDifferences(m_level).deleteClearsPanel)
         clearPanel();
-    c.close();
+    closeConnection();
 }
 
 // ------------------------------------------------- the month from the month before
@@ -817,24 +827,7 @@ void MonthFlow::fromLastMonth()
         before.close();
 
         auto held = std::make_unique<db::Transaction>(c);
-        int carried = 0, leftOut = 0;
-        // Revenues first: the variable insurance is capped by the month's
-        // variable wages.
-        for (const db::TypeKind kind : {db::TypeKind::Revenue, db::TypeKind::Deduction}) {
-            const bool revenue = kind == db::TypeKind::Revenue;
-            QList<std::pair<QString, QString>> earlier;
-            for (db::Rowset r = db::itemsWithNames(c, kind, true, previous); !r.atEnd(); r.next())
-                earlier.append({r.text(revenue ? QStringLiteral("erad_code") : QStringLiteral("este_code")),
-                                boxText(r, revenue ? QStringLiteral("erad_amt") : QStringLiteral("este_amt"))});
-            items::ItemInput in = itemInput(m_f, revenue ? m_f.revenue : m_f.deduction);
-            for (const auto &[code, amount] : earlier) {
-                in.type = code;
-                in.amount = amount;
-                const items::AddResult r =
-                    revenue ? items::addRevenue(c, m_level, m_lang, in) : items::addDeduction(c, in);
-                ++(r.ok() ? carried : leftOut);
-            }
-        }
+        const ItemsCarried n = carryItems(c, previous, itemInput(m_f, m_f.revenue), m_level, m_lang);
         m_carried = std::move(held);
         m_carriedMonth = monthId(key);
         m_carriedFrom = from;
@@ -847,9 +840,9 @@ void MonthFlow::fromLastMonth()
         m_f.carried->show();
         if (items::differences(m_level, m_lang).enablesTaxCommand)
             m_view.itemsChanged();
-        QString said = tx::kCarriedFrom.in(m_lang).arg(from).arg(carried);
-        if (leftOut)
-            said += tx::kCarriedLeftOut.in(m_lang).arg(leftOut);
+        QString said = tx::kCarriedFrom.in(m_lang).arg(from).arg(n.carried);
+        if (n.leftOut)
+            said += tx::kCarriedLeftOut.in(m_lang).arg(n.leftOut);
         ui::MessageBox::information(m_panel, said);
     } catch (const db::Error &e) {
         statementFailed(e);
@@ -861,6 +854,19 @@ bool MonthFlow::refusedWhileCarried()
     if (!m_carried)
         return false;
     ui::MessageBox::information(m_panel, tx::kCarrySaveFirst.in(m_lang).arg(m_carriedFrom));
+    return true;
+}
+
+bool MonthFlow::carryMayGo()
+{
+    return !m_carried || ui::MessageBox::confirm(m_panel, tx::kCarryExitQuestion.in(m_lang).arg(m_carriedFrom));
+}
+
+bool MonthFlow::carryLeftBehind()
+{
+    if (!m_carried || monthId(monthKey()) == m_carriedMonth)
+        return false;
+    dropCarried();
     return true;
 }
 
@@ -879,6 +885,10 @@ void MonthFlow::dropCarried(bool quietly)
     const QString from = m_carriedFrom;
     const bool shown = monthId(monthKey()) == m_carriedMonth;
     m_carried.reset();
+    // Nothing of the carried boxes is kept as the clerk's typing.
+    m_typed.remove(m_carriedMonth);
+    if (!shown)
+        m_shownMonth.clear();
     m_carriedMonth.clear();
     m_carriedFrom.clear();
     m_f.carried->hide();
