@@ -179,12 +179,15 @@ void EmployerPanel::showMonthState()
     const int month = m_f.month->currentText().toInt();
     const QString year = fmt::fourDigits(m_f.year->currentText());
     db::MonthState s;
+    db::Connection &c = db::Connection::app();
     try {
-        s = db::monthState(db::Connection::app(), fmt::twoDigits(month), year);
+        s = db::monthState(c, fmt::twoDigits(month), year);
     } catch (const db::Error &) {
         // The commands say what fails when they are used.
         return;
     }
+    if (!c.inTransaction())
+        c.close();
     const QString dot = QStringLiteral(" · ");
     QString text = tx::kStateRecords.in(m_lang).arg(i18n::monthAndYear(month, year, m_lang)).arg(s.records);
     if (s.records > 0 && !s.run)

@@ -899,6 +899,9 @@ void MonthFlow::dropCarried(bool quietly)
         try {
             loadMonth(db::Connection::app());
         } catch (const db::Error &) {
+            // The grids show none of the items undone.
+            clearGrid(1);
+            clearGrid(2);
         }
         closeConnection();
     }
