@@ -1,0 +1,81 @@
+// A server named by a libpq URI: what the address holds, refused addresses,
+// and a real connection to a server the test starts itself.
+
+#include "data/server.h"
+#include "support/pgserver.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+class TstServer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void address_data();
+    void address();
+    void realServer();
+};
+
+void TstServer::address_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("host and ssl") << "postgresql://db.office:5433/payroll?sslmode=require" << "db.office" << 5433
+                                  << "payroll" << "sslmode=require" << false;
+    QTest::newRow("socket folder") << "postgresql:///payroll?host=/run/socket-dir" << "/run/socket-dir" << -1
+                                   << "payroll" << "" << false;
+    QTest::newRow("service") << "postgresql:///payroll?service=office" << "" << -1 << "payroll" << "service=office"
+                             << false;
+    QTest::newRow("password") << "postgresql://clerk:secret@db/payroll" << "db" << -1 << "payroll" << "" << true;
+    QTest::newRow("unknown parameter") << "postgresql:///payroll?bogus=1" << "" << -1 << "" << "" << true;
+}
+
+void TstServer::address()
+{
+    QFETCH(QString, uri);
+    QFETCH(bool, refused);
+    QVERIFY(db::isServerUri(uri));
+    const db::ServerAddress a = db::parseServerUri(uri);
+    QCOMPARE(!a.error.isEmpty(), refused);
+    QVERIFY2(!a.shown.contains(QLatin1String("secret")), qPrintable(a.shown));
+    if (refused)
+        return;
+    QTEST(a.host, "host");
+    QTEST(a.port, "port");
+    QTEST(a.database, "database");
+    QTEST(a.options, "options");
+}
+
+void TstServer::realServer()
+{
+    testdb::PgServer server;
+    QVERIFY(server.ok());
+    const QString uri = server.createDatabase(QStringLiteral("payroll"));
+    QVERIFY(!uri.isEmpty());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("server"));
+        db::configure(db, db::parseServerUri(uri));
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(QStringLiteral("SELECT ? || 'x', current_database()")));
+        q.addBindValue(QStringLiteral("a'b"));
+        QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("a'bx"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("payroll"));
+        // A database that is not there: the cause comes back, naming the socket.
+        QSqlDatabase missing = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("missing"));
+        db::configure(missing, db::parseServerUri(server.uri(QStringLiteral("nope"))));
+        QVERIFY(!missing.open());
+        QVERIFY2(missing.lastError().text().contains(QLatin1String("\"nope\" does not exist")),
+                 qPrintable(missing.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("server"));
+    QSqlDatabase::removeDatabase(QStringLiteral("missing"));
+}
+
+QTEST_GUILESS_MAIN(TstServer)
+#include "tst_server.moc"
