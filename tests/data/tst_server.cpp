@@ -4,6 +4,7 @@
 #include "data/server.h"
 #include "support/pgserver.h"
 
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void address_data();
     void address();
     void realServer();
+    void installOnServer();
 };
 
 void TstServer::address_data()
@@ -75,6 +77,62 @@ void TstServer::realServer()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("server"));
     QSqlDatabase::removeDatabase(QStringLiteral("missing"));
+}
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run install(const QString &target)
+{
+    QProcess p;
+    p.start(QStringLiteral(VARNETH_INSTALL), {target});
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+// varneth-install on a server: the tables with amounts as doubles and the
+// catalogues in an empty database; a database with tables refused, nothing
+// written; a database that is not there named with its cause.
+void TstServer::installOnServer()
+{
+    testdb::PgServer server;
+    QVERIFY(server.ok());
+    const QString uri = server.createDatabase(QStringLiteral("payroll"));
+    Run r = install(uri);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("check"));
+        db::configure(db, db::parseServerUri(uri));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM eradat_eng")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 23);
+        QVERIFY(q.exec(QStringLiteral("SELECT data_type FROM information_schema.columns "
+                                      "WHERE table_name = 'emp_sal' AND column_name = 'tax'")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("double precision"));
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'")) &&
+                q.next());
+        const int tables = q.value(0).toInt();
+        QCOMPARE(tables, 12);
+
+        r = install(uri);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("has tables already")), qPrintable(r.err));
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM eradat_eng")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 23);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+
+    r = install(server.uri(QStringLiteral("nope")));
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QLatin1String("postgresql:///nope")) && r.err.contains(QLatin1String("does not exist")),
+             qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TstServer)
