@@ -87,11 +87,7 @@ void exec(QSqlQuery &q, const QString &sql, const QVariantList &params = {})
 // connection inside its transaction.
 void fill(QSqlQuery &q, Engine engine)
 {
-    for (const Table &t : tables())
-        for (const QString &sql : createStatements(t, engine))
-            exec(q, sql);
-    // The batch run and the reports walk one month of one year.
-    exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
+    makeTables(q, engine);
     for (const CatalogueRow &r : kRevenues) {
         exec(q, QStringLiteral("INSERT INTO eradat VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.ar)});
         exec(q, QStringLiteral("INSERT INTO eradat_eng VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.en)});
@@ -210,6 +206,15 @@ bool install(const QString &path)
         throw Error(QStringLiteral("SQLite"), QStringLiteral("Cannot create %1.").arg(path));
     }
     return true;
+}
+
+void makeTables(QSqlQuery &q, Engine engine)
+{
+    for (const Table &t : tables())
+        for (const QString &sql : createStatements(t, engine))
+            exec(q, sql);
+    // The batch run and the reports walk one month of one year.
+    exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
 }
 
 bool installOnServer(const QString &uri)

@@ -2,6 +2,7 @@
 // The tables of varneth.mdb and the installation of a new file with its
 // filled type catalogues.
 
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -48,5 +49,9 @@ bool install(const QString &path);
 // False, with nothing written, when the database has tables already. Throws
 // db::Error with the server's cause when it cannot be reached or written.
 bool installOnServer(const QString &uri);
+
+// The tables and their indexes, the catalogues empty, on an open connection
+// inside its transaction.
+void makeTables(QSqlQuery &q, Engine engine);
 
 } // namespace db::schema
