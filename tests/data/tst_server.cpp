@@ -1,12 +1,17 @@
 // A server named by a libpq URI: what the address holds, refused addresses,
 // and a real connection to a server the test starts itself.
 
+#include "data/connection.h"
+#include "data/records.h"
 #include "data/server.h"
+#include "support/testdb.h"
 #include "support/pgserver.h"
 
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TstServer : public QObject {
@@ -16,6 +21,7 @@ private Q_SLOTS:
     void address();
     void realServer();
     void installOnServer();
+    void copyThereAndBack();
 };
 
 void TstServer::address_data()
@@ -133,6 +139,62 @@ void TstServer::installOnServer()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(QLatin1String("postgresql:///nope")) && r.err.contains(QLatin1String("does not exist")),
              qPrintable(r.err));
+}
+
+// A file with a month on it copied onto a server and back into a new file:
+// every table's rows the same, amounts to the bit; a target with tables or a
+// file that exists refused, nothing written.
+void TstServer::copyThereAndBack()
+{
+    testdb::PgServer server;
+    QVERIFY(server.ok());
+    const QString uri = server.createDatabase(QStringLiteral("payroll"));
+    QTemporaryDir dir;
+    const QString file = testdb::install(dir.path());
+    {
+        db::Connection c(QStringLiteral("fill"));
+        c.open(file);
+        db::insertEmployeeSeven(c, {"00007", "Ali", "1", "1", "14", "11", "1500.00"});
+        db::insertMonthSeven(c, {"00007", "03", "2008"}, {"0", "1234.56", "333.33", "0.1", "0", "416.66", "1500.00"});
+        db::insertItem(c, db::TypeKind::Revenue, {"00007", "03", "2008"}, "03", "1234.56");
+        c.close();
+    }
+    const auto copy = [](const QString &from, const QString &to) {
+        QProcess p;
+        p.start(QStringLiteral(VARNETH_CLI), {QStringLiteral("copy"), from, to});
+        p.waitForFinished(120000);
+        return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    Run r = copy(file, uri);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QString back = dir.filePath(QStringLiteral("back.mdb"));
+    r = copy(uri, back);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const auto rows = [](const QString &path) {
+        QStringList out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+            db.setDatabaseName(path);
+            if (!db.open())
+                return out;
+            QSqlQuery q(db);
+            for (const char *t : {"employees", "emp_sal", "emp_eradat", "eradat", "esteqaa_eng", "Insurance"}) {
+                q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
+                while (q.next()) {
+                    QStringList line{QLatin1String(t)};
+                    for (int i = 0; i < q.record().count(); ++i)
+                        line << QStringLiteral("%1:%2").arg(QLatin1String(q.value(i).typeName()), q.value(i).toString());
+                    out << line.join(QLatin1Char('|'));
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+        return out;
+    };
+    QCOMPARE(rows(back), rows(file));
+    // Refused: a server database with tables, a file that exists.
+    QCOMPARE(copy(file, uri).status, 1);
+    QCOMPARE(copy(uri, back).status, 1);
 }
 
 QTEST_GUILESS_MAIN(TstServer)
