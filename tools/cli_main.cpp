@@ -434,6 +434,22 @@ int usable(const QString &path)
 // check DATABASE
 int check(const QStringList &args)
 {
+    // On a server: the tables and their columns.
+    if (db::isServerUri(args[0])) {
+        try {
+            const QStringList findings = db::checkServerTables(args[0]);
+            const QString shown = db::parseServerUri(args[0]).shown;
+            if (findings.isEmpty()) {
+                out() << shown << " is sound" << Qt::endl;
+                return Done;
+            }
+            err() << "varneth-cli: " << shown << " is not the program's database: " << findings.join(QStringLiteral("; "))
+                  << Qt::endl;
+        } catch (const db::Error &e) {
+            err() << "varneth-cli: " << e.description << Qt::endl;
+        }
+        return DatabaseFailed;
+    }
     if (const int status = usable(args[0]))
         return status;
     out() << args[0] << " is sound" << Qt::endl;

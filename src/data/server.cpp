@@ -1,6 +1,13 @@
 #include "data/server.h"
 
+#include "data/connection.h"
+#include "data/schema.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QUuid>
 #include <QUrl>
 
 #include <libpq-fe.h>
@@ -58,6 +65,59 @@ void configure(QSqlDatabase &db, const ServerAddress &a)
     db.setDatabaseName(a.database);
     db.setUserName(a.user);
     db.setConnectOptions(a.options);
+}
+
+QStringList checkServerTables(const QString &uri)
+{
+    const ServerAddress a = parseServerUri(uri);
+    const QString source = QStringLiteral("PostgreSQL");
+    if (!a.error.isEmpty())
+        throw Error(source, a.error);
+    const QString name = QStringLiteral("varneth-check-") + QUuid::createUuid().toString(QUuid::Id128);
+    QStringList findings;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        configure(db, a);
+        if (!db.open()) {
+            const QString cause = db.lastError().text().trimmed();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw Error(source, a.shown + QStringLiteral(": ") + cause);
+        }
+        // The columns of every table, as the server folds unquoted names.
+        QHash<QString, QHash<QString, QString>> found;
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
+                                  "WHERE table_schema = current_schema()")))
+            while (q.next())
+                found[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toString());
+        else
+            findings << q.lastError().text().trimmed();
+        q.finish();
+        db.close();
+        for (const schema::Table &t : schema::tables()) {
+            const QString table = QString::fromLatin1(t.name).toLower();
+            const auto columns = found.constFind(table);
+            if (columns == found.constEnd()) {
+                if (!t.addedLater)
+                    findings << QStringLiteral("the table %1 is missing").arg(QLatin1String(t.name));
+                continue;
+            }
+            for (const schema::Column &c : t.columns) {
+                const QString column = QString::fromLatin1(c.name).toLower();
+                const QString want = qstrcmp(c.type, "REAL") == 0      ? QStringLiteral("double precision")
+                                     : qstrcmp(c.type, "INTEGER") == 0 ? QStringLiteral("integer")
+                                                                       : QStringLiteral("text");
+                if (!columns->contains(column))
+                    findings << QStringLiteral("the column %1.%2 is missing").arg(QLatin1String(t.name), column);
+                else if (columns->value(column) != want)
+                    findings << QStringLiteral("the column %1.%2 is %3, not %4")
+                                    .arg(QLatin1String(t.name), column, columns->value(column), want);
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return findings;
 }
 
 } // namespace db

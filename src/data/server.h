@@ -27,4 +27,11 @@ ServerAddress parseServerUri(const QString &uri);
 // The driver's connection set up for the address (not opened).
 void configure(QSqlDatabase &db, const ServerAddress &a);
 
+// What is wrong with the tables of the database on a server: a table or a
+// column the program writes that is missing, or a column of another type
+// (amounts must be double precision); empty when the tables are sound. A
+// table a later version of the program added may be missing. Throws Error
+// with the server's cause when it cannot be reached.
+QStringList checkServerTables(const QString &uri);
+
 } // namespace db

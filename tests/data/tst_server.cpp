@@ -22,6 +22,7 @@ private Q_SLOTS:
     void realServer();
     void installOnServer();
     void copyThereAndBack();
+    void checkOnServer();
 };
 
 void TstServer::address_data()
@@ -195,6 +196,39 @@ void TstServer::copyThereAndBack()
     // Refused: a server database with tables, a file that exists.
     QCOMPARE(copy(file, uri).status, 1);
     QCOMPARE(copy(uri, back).status, 1);
+}
+
+// varneth-cli check on a server: sound after the installation; a column of
+// another type and a missing table named; an unreachable database is 1.
+void TstServer::checkOnServer()
+{
+    testdb::PgServer server;
+    QVERIFY(server.ok());
+    const QString uri = server.createDatabase(QStringLiteral("payroll"));
+    QCOMPARE(install(uri).status, 0);
+    const auto check = [](const QString &target) {
+        QProcess p;
+        p.start(QStringLiteral(VARNETH_CLI), {QStringLiteral("check"), target});
+        p.waitForFinished(60000);
+        return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    Run r = check(uri);
+    QVERIFY2(r.status == 0 && r.out.contains(QLatin1String("is sound")), qPrintable(r.err));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("spoil"));
+        db::configure(db, db::parseServerUri(uri));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE emp_sal ALTER COLUMN tax TYPE real")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE slices")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("spoil"));
+    r = check(uri);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QLatin1String("emp_sal.tax is real, not double precision")) &&
+                 r.err.contains(QLatin1String("the table slices is missing")),
+             qPrintable(r.err));
+    QCOMPARE(check(server.uri(QStringLiteral("nope"))).status, 1);
 }
 
 QTEST_GUILESS_MAIN(TstServer)
