@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 namespace db {
 
@@ -26,25 +27,22 @@ constexpr int kRowsPerInsert = 200;
 // A connection of its own on a file or a server, removed when it ends.
 class Side {
 public:
-    explicit Side(const QString &target) : m_name(QStringLiteral("varneth-copy-") + QUuid::createUuid().toString(QUuid::Id128))
+    explicit Side(const QString &target) : m_shown(target)
     {
-        m_server = isServerUri(target);
-        QSqlDatabase db = QSqlDatabase::addDatabase(m_server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
-        if (m_server) {
-            const ServerAddress a = parseServerUri(target);
-            m_shown = a.shown;
-            if (!a.error.isEmpty())
-                throw Error(source(), a.error);
-            configure(db, a);
-        } else {
-            m_shown = target;
-            db.setDatabaseName(target);
+        if (isServerUri(target)) {
+            m_server = std::make_unique<ServerSession>(target);
+            return;
         }
+        m_name = QStringLiteral("varneth-copy-") + QUuid::createUuid().toString(QUuid::Id128);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(target);
         if (!db.open())
-            throw Error(source(), m_shown + QStringLiteral(": ") + db.lastError().text().trimmed());
+            throw failedWith(db.lastError().text());
     }
     ~Side()
     {
+        if (m_name.isEmpty())
+            return;
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
             if (db.isOpen())
@@ -55,10 +53,11 @@ public:
     Side(const Side &) = delete;
     Side &operator=(const Side &) = delete;
 
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    bool server() const { return m_server; }
+    QSqlDatabase db() const { return m_server ? m_server->db() : QSqlDatabase::database(m_name, false); }
+    bool server() const { return m_server != nullptr; }
+    bool hasTables() const { return m_server && m_server->hasTables(); }
     QString source() const { return m_server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
-    Error failed(const QSqlQuery &q) const { return Error(source(), m_shown + QStringLiteral(": ") + q.lastError().text().trimmed()); }
+    Error failed(const QSqlQuery &q) const { return failedWith(q.lastError().text()); }
     void run(QSqlQuery &q, const QString &sql) const
     {
         if (!q.exec(sql))
@@ -66,8 +65,13 @@ public:
     }
 
 private:
+    Error failedWith(const QString &cause) const
+    {
+        return m_server ? m_server->failed(cause) : Error(source(), m_shown + QStringLiteral(": ") + cause.trimmed());
+    }
+
     QString m_name, m_shown;
-    bool m_server = false;
+    std::unique_ptr<ServerSession> m_server;
 };
 
 QStringList columnNames(const schema::Table &t)
@@ -160,16 +164,12 @@ CopyResult copyDatabase(const QString &from, const QString &to)
     try {
         {
             const Side target(toServer ? to : temp);
-            QSqlQuery q(target.db());
-            if (toServer) {
-                target.run(q, QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                                             "WHERE table_schema NOT IN ('pg_catalog', 'information_schema')"));
-                if (q.next() && q.value(0).toInt() > 0) {
-                    result.refused = QStringLiteral("%1 has tables already; the copy goes into an empty database")
-                                         .arg(parseServerUri(to).shown);
-                    return result;
-                }
+            if (target.hasTables()) {
+                result.refused = QStringLiteral("%1 has tables already; the copy goes into an empty database")
+                                     .arg(parseServerUri(to).shown);
+                return result;
             }
+            QSqlQuery q(target.db());
             // The source reads one state from start to end.
             QSqlQuery s(source.db());
             source.run(s, source.server() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")

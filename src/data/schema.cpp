@@ -219,46 +219,19 @@ void makeTables(QSqlQuery &q, Engine engine)
 
 bool installOnServer(const QString &uri)
 {
-    const ServerAddress address = parseServerUri(uri);
-    const QString source = QStringLiteral("PostgreSQL");
-    if (!address.error.isEmpty())
-        throw Error(source, address.error);
-    const QString name = QStringLiteral("varneth-install-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool made = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        configure(db, address);
-        const auto cause = [&](const QSqlError &e) {
-            return Error(source, QStringLiteral("%1: %2").arg(address.shown, e.text().trimmed()));
-        };
-        if (!db.open()) {
-            const Error e = cause(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw e;
-        }
-        try {
-            QSqlQuery q(db);
-            exec(q, QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                                   "WHERE table_schema NOT IN ('pg_catalog', 'information_schema')"));
-            q.next();
-            if (q.value(0).toInt() == 0) {
-                exec(q, QStringLiteral("BEGIN"));
-                fill(q, Engine::PostgreSQL);
-                exec(q, QStringLiteral("COMMIT"));
-                made = true;
-            }
-            q.finish();
-        } catch (const Error &e) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw Error(source, address.shown + QStringLiteral(": ") + e.description);
-        }
-        db.close();
+    const ServerSession server(uri);
+    if (server.hasTables())
+        return false;
+    QSqlQuery q(server.db());
+    try {
+        exec(q, QStringLiteral("BEGIN"));
+        fill(q, Engine::PostgreSQL);
+        exec(q, QStringLiteral("COMMIT"));
+    } catch (const Error &e) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw server.failed(e.description);
     }
-    QSqlDatabase::removeDatabase(name);
-    return made;
+    return true;
 }
 
 } // namespace db::schema

@@ -67,56 +67,87 @@ void configure(QSqlDatabase &db, const ServerAddress &a)
     db.setConnectOptions(a.options);
 }
 
-QStringList checkServerTables(const QString &uri)
+ServerSession::ServerSession(const QString &uri)
+    : m_name(QStringLiteral("varneth-server-") + QUuid::createUuid().toString(QUuid::Id128))
 {
     const ServerAddress a = parseServerUri(uri);
-    const QString source = QStringLiteral("PostgreSQL");
+    m_shown = a.shown;
     if (!a.error.isEmpty())
-        throw Error(source, a.error);
-    const QString name = QStringLiteral("varneth-check-") + QUuid::createUuid().toString(QUuid::Id128);
-    QStringList findings;
+        throw Error(QStringLiteral("PostgreSQL"), a.error);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    configure(db, a);
+    if (!db.open()) {
+        const Error e = failed(db.lastError().text());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw e;
+    }
+}
+
+ServerSession::~ServerSession()
+{
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        configure(db, a);
-        if (!db.open()) {
-            const QString cause = db.lastError().text().trimmed();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw Error(source, a.shown + QStringLiteral(": ") + cause);
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase ServerSession::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+Error ServerSession::failed(const QString &cause) const
+{
+    return Error(QStringLiteral("PostgreSQL"), m_shown + QStringLiteral(": ") + cause.trimmed());
+}
+
+bool ServerSession::hasTables() const
+{
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                               "WHERE table_schema NOT IN ('pg_catalog', 'information_schema')")) ||
+        !q.next())
+        throw failed(q.lastError().text());
+    return q.value(0).toInt() > 0;
+}
+
+QStringList checkServerTables(const QString &uri)
+{
+    const ServerSession server(uri);
+    // The columns of every table, as the server folds unquoted names.
+    QHash<QString, QHash<QString, QString>> found;
+    {
+        QSqlQuery q(server.db());
+        if (!q.exec(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
+                                   "WHERE table_schema = current_schema()")))
+            throw server.failed(q.lastError().text());
+        while (q.next())
+            found[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toString());
+    }
+    QStringList findings;
+    for (const schema::Table &t : schema::tables()) {
+        const QString table = QString::fromLatin1(t.name).toLower();
+        const auto columns = found.constFind(table);
+        if (columns == found.constEnd()) {
+            if (!t.addedLater)
+                findings << QStringLiteral("the table %1 is missing").arg(QLatin1String(t.name));
+            continue;
         }
-        // The columns of every table, as the server folds unquoted names.
-        QHash<QString, QHash<QString, QString>> found;
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
-                                  "WHERE table_schema = current_schema()")))
-            while (q.next())
-                found[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toString());
-        else
-            findings << q.lastError().text().trimmed();
-        q.finish();
-        db.close();
-        for (const schema::Table &t : schema::tables()) {
-            const QString table = QString::fromLatin1(t.name).toLower();
-            const auto columns = found.constFind(table);
-            if (columns == found.constEnd()) {
-                if (!t.addedLater)
-                    findings << QStringLiteral("the table %1 is missing").arg(QLatin1String(t.name));
-                continue;
-            }
-            for (const schema::Column &c : t.columns) {
-                const QString column = QString::fromLatin1(c.name).toLower();
-                const QString want = qstrcmp(c.type, "REAL") == 0      ? QStringLiteral("double precision")
-                                     : qstrcmp(c.type, "INTEGER") == 0 ? QStringLiteral("integer")
-                                                                       : QStringLiteral("text");
-                if (!columns->contains(column))
-                    findings << QStringLiteral("the column %1.%2 is missing").arg(QLatin1String(t.name), column);
-                else if (columns->value(column) != want)
-                    findings << QStringLiteral("the column %1.%2 is %3, not %4")
-                                    .arg(QLatin1String(t.name), column, columns->value(column), want);
-            }
+        for (const schema::Column &c : t.columns) {
+            const QString column = QString::fromLatin1(c.name).toLower();
+            const QString want = qstrcmp(c.type, "REAL") == 0      ? QStringLiteral("double precision")
+                                 : qstrcmp(c.type, "INTEGER") == 0 ? QStringLiteral("integer")
+                                                                   : QStringLiteral("text");
+            if (!columns->contains(column))
+                findings << QStringLiteral("the column %1.%2 is missing").arg(QLatin1String(t.name), column);
+            else if (columns->value(column) != want)
+                findings << QStringLiteral("the column %1.%2 is %3, not %4")
+                                .arg(QLatin1String(t.name), column, columns->value(column), want);
         }
     }
-    QSqlDatabase::removeDatabase(name);
     return findings;
 }
 

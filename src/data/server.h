@@ -6,6 +6,8 @@
 // handed to Qt's PostgreSQL driver. A password never comes from here: libpq's
 // password file and service file carry it.
 
+#include "data/connection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -26,6 +28,26 @@ ServerAddress parseServerUri(const QString &uri);
 
 // The driver's connection set up for the address (not opened).
 void configure(QSqlDatabase &db, const ServerAddress &a);
+
+// A connection of its own to the server a URI names, open while the object
+// lives. Error, naming the server (never a password) and the cause, when the
+// URI cannot be used or the server refuses the connection.
+class ServerSession {
+public:
+    explicit ServerSession(const QString &uri);
+    ~ServerSession();
+    ServerSession(const ServerSession &) = delete;
+    ServerSession &operator=(const ServerSession &) = delete;
+
+    QSqlDatabase db() const;
+    // The server named with a cause, as every message names it.
+    Error failed(const QString &cause) const;
+    // Whether its database holds tables (outside the server's own schemas).
+    bool hasTables() const;
+
+private:
+    QString m_name, m_shown;
+};
 
 // What is wrong with the tables of the database on a server: a table or a
 // column the program writes that is missing, or a column of another type
