@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -358,10 +357,7 @@ void EmployeePanel::buildCommandRow(QWidget *band)
 
 void EmployeePanel::hideEvent(QHideEvent *e)
 {
-    // Leaving the panel leaves a carried month; a window minimized does not,
-    // nor is a closing window's month announced.
-    if (!e->spontaneous())
-        m_flow.dropCarried(!window()->isVisible());
+    m_flow.panelHidden(e);
     ui::Panel::hideEvent(e);
 }
 

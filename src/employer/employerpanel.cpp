@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -447,10 +446,7 @@ void EmployerPanel::showLawFigures()
 
 void EmployerPanel::hideEvent(QHideEvent *e)
 {
-    // Leaving the panel leaves a carried month; a window minimized does not,
-    // nor is a closing window's month announced.
-    if (!e->spontaneous())
-        m_flow.dropCarried(!window()->isVisible());
+    m_flow.panelHidden(e);
     ui::Panel::hideEvent(e);
 }
 

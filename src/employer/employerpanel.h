@@ -66,8 +66,9 @@ public:
     // after a question that names how many it makes and skips.
     void carryClicked();
     // The month's state (lbl_month_state) of the month and year chosen, read
-    // again: after a change of them, a run, a carry, an import, and when the
-    // tax view is shown after the data-entry view's Save, Update and Delete.
+    // again while the tax view shows: after a change of them, a run, a carry,
+    // an import, and when the view is shown (after the data-entry view's
+    // Save, Update and Delete).
     void showMonthState();
     // Imports the chosen month's items for the whole employer from a CSV
     // file the clerk chooses, all or nothing, then says what it did or which

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QTimer>
@@ -806,14 +807,13 @@ void MonthFlow::fromLastMonth()
         return;
     db::Connection &c = db::Connection::app();
     try {
-        QString from;
         if (!ui::passChecks(m_panel, m_lang,
                             {
                                 {!db::findMonth(c, key).atEnd(), tx::kCarryMonthOnFile, nullptr},
                                 {db::monthHasItems(c, key), tx::kCarryMonthHasItems, nullptr},
                             }))
             return;
-        from = db::latestMonthBefore(c, key);
+        const QString from = db::latestMonthBefore(c, key);
         if (from.isEmpty()) {
             ui::MessageBox::information(m_panel, tx::kCarryNoEarlierMonth.in(m_lang).arg(key.year));
             closeConnection();
@@ -864,10 +864,7 @@ bool MonthFlow::carryMayGo()
 
 bool MonthFlow::carryLeftBehind()
 {
-    if (!m_carried || monthId(monthKey()) == m_carriedMonth)
-        return false;
-    dropCarried();
-    return true;
+    return m_carried && leavingCarried();
 }
 
 bool MonthFlow::leavingCarried()
@@ -876,6 +873,14 @@ bool MonthFlow::leavingCarried()
         return false;
     dropCarried();
     return true;
+}
+
+void MonthFlow::panelHidden(const QHideEvent *e)
+{
+    // A window minimized keeps the carried month; a closing window's month
+    // goes without a word.
+    if (!e->spontaneous())
+        dropCarried(!m_panel->window()->isVisible());
 }
 
 void MonthFlow::dropCarried(bool quietly)

@@ -27,6 +27,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -220,6 +221,8 @@ public:
     // when there is none). The panels call it when they are hidden or leave
     // the month entry.
     void dropCarried(bool quietly = false);
+    // The panel was hidden: leaving it leaves a carried month.
+    void panelHidden(const QHideEvent *e);
 
     // ---- shared helpers for the panels
 
