@@ -13,7 +13,7 @@ case "$mode" in
   *) echo "usage: bash setup.sh run|test" >&2; exit 2 ;;
 esac
 
-packages=(build-essential cmake qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n fonts-noto-core xvfb xauth poppler-utils libsqlite3-dev libzstd-dev libxxhash-dev pkg-config desktop-file-utils)
+packages=(build-essential cmake qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n fonts-noto-core xvfb xauth poppler-utils libsqlite3-dev libzstd-dev libxxhash-dev pkg-config libpq-dev postgresql libqt6sql6-psql desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

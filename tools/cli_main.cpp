@@ -33,6 +33,11 @@
 //       checked expanded): 0 sound, 1 damaged or
 //       holding the unfinished transaction of a run that stopped (rolled
 //       back by the next run that writes)
+//   varneth-cli copy FROM TO
+//       every table of a database file into a new database on a PostgreSQL
+//       server (a libpq URI, postgresql://...), or of a server's database into
+//       a new file; one transaction, each table's rows counted; a target file
+//       that exists or a server database with tables is refused (1)
 //   varneth-cli laws
 //       the versions of the salary tax law the program applies, a line each,
 //       oldest first
@@ -53,6 +58,8 @@
 
 #include "data/calendar.h"
 #include "data/connection.h"
+#include "data/copy.h"
+#include "data/server.h"
 #include "data/formats.h"
 #include "data/safekeeping.h"
 #include "payroll/carry.h"
@@ -427,6 +434,22 @@ int usable(const QString &path)
 // check DATABASE
 int check(const QStringList &args)
 {
+    // On a server: the tables and their columns.
+    if (db::isServerUri(args[0])) {
+        try {
+            const QStringList findings = db::checkServerTables(args[0]);
+            const QString shown = db::parseServerUri(args[0]).shown;
+            if (findings.isEmpty()) {
+                out() << shown << " is sound" << Qt::endl;
+                return Done;
+            }
+            err() << "varneth-cli: " << shown << " is not the program's database: " << findings.join(QStringLiteral("; "))
+                  << Qt::endl;
+        } catch (const db::Error &e) {
+            err() << "varneth-cli: " << e.description << Qt::endl;
+        }
+        return DatabaseFailed;
+    }
     if (const int status = usable(args[0]))
         return status;
     out() << args[0] << " is sound" << Qt::endl;
@@ -456,6 +479,24 @@ int restore(const QStringList &args)
     }
 }
 
+// copy FROM TO
+int copyTables(const QStringList &args)
+{
+    const auto shown = [](const QString &name) { return db::isServerUri(name) ? db::parseServerUri(name).shown : name; };
+    try {
+        const db::CopyResult r = db::copyDatabase(args[0], args[1]);
+        if (!r.refused.isEmpty()) {
+            err() << "varneth-cli: nothing was copied: " << r.refused << Qt::endl;
+            return DatabaseFailed;
+        }
+        out() << "copied " << r.rows << " rows from " << shown(args[0]) << " to " << shown(args[1]) << Qt::endl;
+        return Done;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: nothing was copied: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
+}
+
 int laws(const QStringList &)
 {
     for (const tax::LawVersion &v : tax::lawVersions())
@@ -481,6 +522,7 @@ const Command kCommands[] = {
     {"slips", "DATABASE MONTH YEAR OUT.pdf [--lang ar|en]", 4, 1, slips, 2},
     {"check", "DATABASE", 1, 1, check},
     {"restore", "BACKUP DATABASE", 2, 2, restore},
+    {"copy", "FROM TO", 2, 2, copyTables},
     {"laws", "", 0, 0, laws},
 };
 

@@ -119,7 +119,7 @@ MainWindow::MainWindow(Lang lang, QWidget *parent)
     connect(m_strip->employeeLevel(), &ui::LabelButton::clicked, this, &MainWindow::employeeLevelClicked);
     connect(m_strip->employerLevel(), &ui::LabelButton::clicked, this, &MainWindow::employerLevelClicked);
     connect(m_strip->reports(), &ui::LabelButton::clicked, this, &MainWindow::reportsClicked);
-    connect(m_strip->exitEntry(), &ui::LabelButton::clicked, this, &MainWindow::exitRequested);
+    connect(m_strip->exitEntry(), &ui::LabelButton::clicked, this, &MainWindow::exitAsked);
     connect(m_strip->other(), &ui::LabelButton::clicked, this, &MainWindow::otherClicked);
 
     // The field rules of the whole window, in its field order.
@@ -155,7 +155,14 @@ void MainWindow::closeEvent(QCloseEvent *e)
     // The close box (or Alt+F4) leaves the program as the Exit entry does;
     // the window stays until the run ends.
     e->ignore();
-    Q_EMIT exitRequested();
+    exitAsked();
+}
+
+void MainWindow::exitAsked()
+{
+    // A month carried on a panel and not saved is not lost unasked.
+    if (m_employee->carryMayGo() && m_employer->carryMayGo())
+        Q_EMIT exitRequested();
 }
 
 bool MainWindow::event(QEvent *e)

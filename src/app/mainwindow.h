@@ -86,6 +86,9 @@ protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // Exit or the close box: the run ends, unless the clerk keeps a carried
+    // month that waits for Save.
+    void exitAsked();
 
 private:
     void showEmployeePanel(bool show);

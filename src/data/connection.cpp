@@ -257,9 +257,15 @@ void Connection::checkWritable()
         throw sqlError(e);
 }
 
-bool Connection::lacks(const char *table) const
+bool Connection::lacks(const char *table)
 {
-    return m_missing.contains(QString::fromLatin1(table));
+    const QString name = QString::fromLatin1(table);
+    if (!m_missing.contains(name))
+        return false;
+    if (query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {name}).atEnd())
+        return true;
+    m_missing.remove(name);
+    return false;
 }
 
 void Connection::createMissing()

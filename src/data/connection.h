@@ -120,8 +120,9 @@ public:
     // Tables of a later version of the program (schema::Table::addedLater)
     // that the file lacks: an older file opens without them, reading it
     // writes nothing, and the first write that needs one makes them all,
-    // inside its transaction, by createMissing().
-    bool lacks(const char *table) const;
+    // inside its transaction, by createMissing(). A table another
+    // connection (another run) made since the open counts as there.
+    bool lacks(const char *table);
     void createMissing();
 
     QSqlDatabase handle() const;

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/connection.h"
+#include "data/server.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,14 +70,32 @@ const CatalogueRow kDeductions[] = {
     {"08", "اشتراكات التأمين الصحى", "Health insurance subscriptions"},
 };
 
+// A statement with values is prepared; one without runs as it stands (the
+// server prepares no BEGIN nor CREATE).
 void exec(QSqlQuery &q, const QString &sql, const QVariantList &params = {})
 {
-    if (!q.prepare(sql))
-        throw Error(QStringLiteral("SQLite"), q.lastError().databaseText());
-    for (int i = 0; i < params.size(); ++i)
+    bool ok = params.isEmpty() ? q.exec(sql) : q.prepare(sql);
+    for (int i = 0; ok && i < params.size(); ++i)
         q.bindValue(i, params[i]);
-    if (!q.exec())
+    if (ok && !params.isEmpty())
+        ok = q.exec();
+    if (!ok)
         throw Error(QStringLiteral("SQLite"), q.lastError().databaseText());
+}
+
+// The tables, the month index and the filled catalogues, on an open
+// connection inside its transaction.
+void fill(QSqlQuery &q, Engine engine)
+{
+    makeTables(q, engine);
+    for (const CatalogueRow &r : kRevenues) {
+        exec(q, QStringLiteral("INSERT INTO eradat VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.ar)});
+        exec(q, QStringLiteral("INSERT INTO eradat_eng VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.en)});
+    }
+    for (const CatalogueRow &r : kDeductions) {
+        exec(q, QStringLiteral("INSERT INTO esteqaa VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.ar)});
+        exec(q, QStringLiteral("INSERT INTO esteqaa_eng VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.en)});
+    }
 }
 
 void create(const QString &file)
@@ -89,19 +108,7 @@ void create(const QString &file)
             throw Error(QStringLiteral("SQLite"), db.lastError().databaseText());
         QSqlQuery q(db);
         exec(q, QStringLiteral("BEGIN"));
-        for (const Table &t : tables())
-            for (const QString &sql : createStatements(t))
-                exec(q, sql);
-        // The batch run and the reports walk one month of one year.
-        exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
-        for (const CatalogueRow &r : kRevenues) {
-            exec(q, QStringLiteral("INSERT INTO eradat VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.ar)});
-            exec(q, QStringLiteral("INSERT INTO eradat_eng VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.en)});
-        }
-        for (const CatalogueRow &r : kDeductions) {
-            exec(q, QStringLiteral("INSERT INTO esteqaa VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.ar)});
-            exec(q, QStringLiteral("INSERT INTO esteqaa_eng VALUES (?, ?)"), {QString::fromLatin1(r.code), QString::fromUtf8(r.en)});
-        }
+        fill(q, Engine::SQLite);
         exec(q, QStringLiteral("COMMIT"));
         q.finish();
         db.close();
@@ -157,11 +164,15 @@ const Table &table(const char *name)
     throw std::logic_error("no such table");
 }
 
-QStringList createStatements(const Table &t)
+QStringList createStatements(const Table &t, Engine engine)
 {
     QStringList cols, key;
-    for (const Column &c : t.columns)
-        cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+    for (const Column &c : t.columns) {
+        const bool amount = qstrcmp(c.type, R) == 0;
+        cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), engine == Engine::PostgreSQL && amount
+                                                                        ? QStringLiteral("DOUBLE PRECISION")
+                                                                        : QLatin1String(c.type));
+    }
     for (const char *k : t.uniqueKey)
         key << QLatin1String(k);
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))),
@@ -193,6 +204,32 @@ bool install(const QString &path)
         if (target.exists())
             return false;
         throw Error(QStringLiteral("SQLite"), QStringLiteral("Cannot create %1.").arg(path));
+    }
+    return true;
+}
+
+void makeTables(QSqlQuery &q, Engine engine)
+{
+    for (const Table &t : tables())
+        for (const QString &sql : createStatements(t, engine))
+            exec(q, sql);
+    // The batch run and the reports walk one month of one year.
+    exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
+}
+
+bool installOnServer(const QString &uri)
+{
+    const ServerSession server(uri);
+    if (server.hasTables())
+        return false;
+    QSqlQuery q(server.db());
+    try {
+        exec(q, QStringLiteral("BEGIN"));
+        fill(q, Engine::PostgreSQL);
+        exec(q, QStringLiteral("COMMIT"));
+    } catch (const Error &e) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw server.failed(e.description);
     }
     return true;
 }

@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -331,8 +330,7 @@ void EmployeePanel::buildMonthBand(QWidget *band)
 
 void EmployeePanel::buildCommandRow(QWidget *band)
 {
-    auto *h = new QHBoxLayout(band);
-    h->setContentsMargins(8, 4, 8, 4);
+    QHBoxLayout *h = payroll::commandRowUnderMarker(band, m_f, 4);
     h->setSpacing(40);
     h->addStretch(1);
     QFont f = font();
@@ -354,17 +352,12 @@ void EmployeePanel::buildCommandRow(QWidget *band)
     m_f.deleteMonth = entry("lbl_delete", tx::kDeleteLabel);
     m_lblClear = entry("lbl_Clear", tx::kNewLabel);
     m_f.fromLastMonth = entry("lbl_from_last_month", tx::kFromLastMonth);
-    m_f.carried = payroll::carriedMarker(band);
-    h->addWidget(m_f.carried);
     h->addStretch(1);
 }
 
 void EmployeePanel::hideEvent(QHideEvent *e)
 {
-    // Leaving the panel leaves a carried month; a window minimized does not,
-    // nor is a closing window's month announced.
-    if (!e->spontaneous())
-        m_flow.dropCarried(!window()->isVisible());
+    m_flow.panelHidden(e);
     ui::Panel::hideEvent(e);
 }
 

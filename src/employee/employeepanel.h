@@ -32,6 +32,8 @@ namespace employee {
 class EmployeePanel : public ui::Panel, private payroll::MonthView {
     Q_OBJECT
 public:
+    // Asks before a carried month waiting for Save is lost with the program.
+    bool carryMayGo() { return m_flow.carryMayGo(); }
     EmployeePanel(i18n::Lang lang, QWidget *parent = nullptr);
 
     // Gives every field of the panel its kind and its leave checks.

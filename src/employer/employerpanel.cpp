@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,16 +315,13 @@ QFrame *EmployerPanel::buildCommandBand()
 {
     QFrame *f = band(this, "fra_dist_commands");
     m_dataEntry << f;
-    auto *h = new QHBoxLayout(f);
-    h->setContentsMargins(8, 5, 8, 5);
+    QHBoxLayout *h = payroll::commandRowUnderMarker(f, m_f, 5);
     h->setSpacing(24);
     m_f.saveMonth = commandLabel(f, "lbl_save_dist", tx::kSaveLabel, m_lang);
     m_f.updateMonth = commandLabel(f, "lbl_update_dist", tx::kUpdateLabel, m_lang);
     m_f.deleteMonth = commandLabel(f, "lbl_delete_dist", tx::kDeleteLabel, m_lang);
     m_newDist = commandLabel(f, "lbl_new_dist", tx::kNewLabel, m_lang);
     m_f.fromLastMonth = commandLabel(f, "lbl_from_last_month", tx::kFromLastMonth, m_lang);
-    m_f.carried = payroll::carriedMarker(f);
-    h->addWidget(m_f.carried);
     h->addStretch(1);
     for (ui::LabelButton *l : {m_f.saveMonth, m_f.updateMonth, m_f.deleteMonth, m_newDist, m_f.fromLastMonth}) {
         m_dataEntry << l;
@@ -450,10 +446,7 @@ void EmployerPanel::showLawFigures()
 
 void EmployerPanel::hideEvent(QHideEvent *e)
 {
-    // Leaving the panel leaves a carried month; a window minimized does not,
-    // nor is a closing window's month announced.
-    if (!e->spontaneous())
-        m_flow.dropCarried(!window()->isVisible());
+    m_flow.panelHidden(e);
     ui::Panel::hideEvent(e);
 }
 

@@ -28,6 +28,8 @@ namespace employer {
 class EmployerPanel : public ui::Panel, private payroll::MonthView {
     Q_OBJECT
 public:
+    // Asks before a carried month waiting for Save is lost with the program.
+    bool carryMayGo() { return m_flow.carryMayGo(); }
     EmployerPanel(i18n::Lang lang, QWidget *parent = nullptr);
 
     // Gives every field of the panel its kind and its leave checks.
@@ -64,8 +66,9 @@ public:
     // after a question that names how many it makes and skips.
     void carryClicked();
     // The month's state (lbl_month_state) of the month and year chosen, read
-    // again: after a change of them, a run, a carry, an import, and when the
-    // tax view is shown after the data-entry view's Save, Update and Delete.
+    // again while the tax view shows: after a change of them, a run, a carry,
+    // an import, and when the view is shown (after the data-entry view's
+    // Save, Update and Delete).
     void showMonthState();
     // Imports the chosen month's items for the whole employer from a CSV
     // file the clerk chooses, all or nothing, then says what it did or which

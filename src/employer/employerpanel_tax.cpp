@@ -45,6 +45,21 @@ std::function<void(int, int)> steps(ui::Progress &progress)
     };
 }
 
+// Runs a whole-month command's work with `running` held (no tax run, carry
+// nor import meanwhile) and its progress dialog fed by its (done, total)
+// reports; the dialog goes also when the work fails.
+template <typename Work>
+auto withProgress(QWidget *panel, bool &running, const char *dialog, const QPushButton *command,
+                  const QString &text, Work work)
+{
+    running = true;
+    const auto over = qScopeGuard([&running] { running = false; });
+    ui::Progress progress(panel, QLatin1String(dialog), command->text().trimmed(), text);
+    progress.start();
+    const auto finish = qScopeGuard([&progress] { progress.finish(); });
+    return work(steps(progress));
+}
+
 // "03/2008", as the messages name a month.
 QString monthOfYear(int month, int year)
 {
@@ -145,17 +160,9 @@ void EmployerPanel::carryClicked()
         }
         if (!ui::MessageBox::confirm(this, tx::kCarryQuestion.in(m_lang).arg(period, made, left, entered)))
             return;
-        // No tax run nor a second carry meanwhile.
-        m_taxRunning = true;
-        const auto over = qScopeGuard([this] { m_taxRunning = false; });
-        ui::Progress progress(this, QStringLiteral("dlg_carry_progress"), m_carry->text().trimmed(),
-                              tx::kCarryRunning.in(m_lang));
-        progress.start();
-        const payroll::CarryResult result = [&] {
-            // The dialog goes also when the month could not be made.
-            const auto finish = qScopeGuard([&progress] { progress.finish(); });
-            return payroll::carryMonth(c, plan, month, year, steps(progress));
-        }();
+        const payroll::CarryResult result =
+            withProgress(this, m_taxRunning, "dlg_carry_progress", m_carry, tx::kCarryRunning.in(m_lang),
+                         [&](const auto &step) { return payroll::carryMonth(c, plan, month, year, step); });
         QString done = tx::kCarryDone.in(m_lang).arg(period, QString::number(result.created));
         if (result.itemsLeftOut)
             done += tx::kCarryLeftOut.in(m_lang).arg(result.itemsLeftOut);
@@ -169,7 +176,8 @@ void EmployerPanel::carryClicked()
 
 void EmployerPanel::showMonthState()
 {
-    if (!m_monthState)
+    // Read for the tax view only; showing it reads it again.
+    if (!m_monthState || m_taxFrame->isHidden())
         return;
     m_monthState->clear();
     m_monthState->setAutoFillBackground(false);
@@ -179,18 +187,21 @@ void EmployerPanel::showMonthState()
     const int month = m_f.month->currentText().toInt();
     const QString year = fmt::fourDigits(m_f.year->currentText());
     db::MonthState s;
+    db::Connection &c = db::Connection::app();
     try {
-        s = db::monthState(db::Connection::app(), fmt::twoDigits(month), year);
+        s = db::monthState(c, fmt::twoDigits(month), year);
     } catch (const db::Error &) {
         // The commands say what fails when they are used.
         return;
     }
+    if (!c.inTransaction())
+        c.close();
     const QString dot = QStringLiteral(" · ");
     QString text = tx::kStateRecords.in(m_lang).arg(i18n::monthAndYear(month, year, m_lang)).arg(s.records);
     if (s.records > 0 && !s.run)
         text += dot + tx::kStateNotComputed.in(m_lang);
     else if (s.run)
-        text += dot + tx::kStateComputed.in(m_lang).arg(s.computed).arg(s.runAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+        text += QLatin1Char('\n') + tx::kStateComputed.in(m_lang).arg(s.computed).arg(s.runAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
                 + dot + tx::kStateChanged.in(m_lang).arg(s.changed);
     if (s.stale()) {
         text += QLatin1Char('\n') + tx::kStateStale.in(m_lang);
@@ -234,16 +245,9 @@ void EmployerPanel::importClicked()
         return;
     db::Connection &c = db::Connection::app();
     try {
-        // No tax run, carry nor second import meanwhile.
-        m_taxRunning = true;
-        const auto over = qScopeGuard([this] { m_taxRunning = false; });
-        ui::Progress progress(this, QStringLiteral("dlg_import_progress"), m_import->text().trimmed(),
-                              ix::kImportRunning.in(m_lang));
-        progress.start();
-        const payroll::ImportResult result = [&] {
-            const auto finish = qScopeGuard([&progress] { progress.finish(); });
-            return payroll::importMonth(c, parsed.lines, month, year, steps(progress));
-        }();
+        const payroll::ImportResult result =
+            withProgress(this, m_taxRunning, "dlg_import_progress", m_import, ix::kImportRunning.in(m_lang),
+                         [&](const auto &step) { return payroll::importMonth(c, parsed.lines, month, year, step); });
         if (result.ok())
             showMonthState();
         ui::MessageBox::information(this, result.ok() ? ix::kImportDone.in(m_lang).arg(

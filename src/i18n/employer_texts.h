@@ -80,8 +80,10 @@ inline constexpr Text kCarryQuestion{
 inline constexpr Text kCarryNothing{"لا يوجد موظفون لإنشاء الشهر %1 لهم من الشهر السابق (%2 ترك العمل، %3 مسجل من قبل)",
                                     "No employee to make the month %1 for from the month before (%2 who left, %3 already entered)"};
 inline constexpr Text kCarryDone{"تم إنشاء الشهر %1، عدد الموظفين: %2", "The month %1 was made; employees: %2"};
-inline constexpr Text kCarryLeftOut{"، وتم ترك %1 بند رفضته قواعد البنود (بلوغ حد التأمينات)",
-                                    "; %1 items were left out by the item rules (an insurance ceiling reached)"};
+// The rules refuse an item again when a ceiling is reached or the basic pay
+// is no longer below the basic salary.
+inline constexpr Text kCarryLeftOut{"، وتم ترك %1 بند رفضته قواعد البنود",
+                                    "; %1 items were left out by the item rules"};
 inline constexpr Text kCarryFailed{"لم يتم إنشاء الشهر، ولم يحفظ شىء: ", "The month was not made, nothing was written: "};
 inline constexpr Text kCarryRunning{"جارى إنشاء الشهر ...", "Making the month ..."};
 // A run that stopped at an employee: the number and the engine's words

@@ -118,6 +118,8 @@ inline constexpr Text kCarriedFrom{"تم نقل بنود و أرقام شهر %1
 inline constexpr Text kCarriedLeftOut{". تم ترك %1 بند رفضته قواعد البنود", ". %1 items were left out by the item rules"};
 inline constexpr Text kCarriedDropped{"لم يحفظ الشهر المنقول من شهر %1، ولم يحفظ شىء منه",
                                       "The month carried from month %1 was not saved: nothing of it was stored"};
+inline constexpr Text kCarryExitQuestion{"لم يحفظ الشهر المنقول من شهر %1. هل تريد الخروج وتركه؟",
+                                         "The month carried from month %1 is not saved. Leave the program and lose it?"};
 inline constexpr Text kCarrySaveFirst{"احفظ الشهر المنقول من شهر %1 أولا أو اتركه",
                                       "Save the month carried from month %1 first, or leave it"};
 

@@ -7,6 +7,26 @@
 
 namespace payroll {
 
+ItemsCarried carryItems(db::Connection &c, const db::MonthKey &from, items::ItemInput in, items::Level level,
+                        i18n::Lang lang)
+{
+    ItemsCarried n;
+    for (const db::TypeKind kind : {db::TypeKind::Revenue, db::TypeKind::Deduction}) {
+        const bool revenue = kind == db::TypeKind::Revenue;
+        QList<std::pair<QString, QString>> earlier;
+        for (db::Rowset r = db::itemsWithNames(c, kind, true, from); !r.atEnd(); r.next())
+            earlier.append({r.text(revenue ? QStringLiteral("erad_code") : QStringLiteral("este_code")),
+                            boxText(r, revenue ? QStringLiteral("erad_amt") : QStringLiteral("este_amt"))});
+        for (const auto &[code, amount] : earlier) {
+            in.type = code;
+            in.amount = amount;
+            const items::AddResult r = revenue ? items::addRevenue(c, level, lang, in) : items::addDeduction(c, in);
+            ++(r.ok() ? n.carried : n.leftOut);
+        }
+    }
+    return n;
+}
+
 CarryPlan planCarry(db::Connection &c, int month, int year)
 {
     CarryPlan plan;
@@ -32,24 +52,8 @@ CarryResult carryMonth(db::Connection &c, const CarryPlan &plan, int month, int 
     for (const QString &employee : plan.employees) {
         const db::MonthKey previous{employee, fmt::twoDigits(month - 1), yearText};
         const db::MonthKey key{employee, fmt::twoDigits(month), yearText};
-        items::ItemInput in = employerItemInput(c, key);
-
-        // Revenues first: the variable insurance is capped by the month's
-        // variable wages.
-        for (const db::TypeKind kind : {db::TypeKind::Revenue, db::TypeKind::Deduction}) {
-            const bool isRevenue = kind == db::TypeKind::Revenue;
-            const QString code = QLatin1String(isRevenue ? "erad_code" : "este_code");
-            const QString amount = QLatin1String(isRevenue ? "erad_amt" : "este_amt");
-            QList<std::pair<QString, QString>> items;
-            for (db::Rowset r = db::itemsWithNames(c, kind, true, previous); !r.atEnd(); r.next())
-                items.append({r.text(code), boxText(r, amount)});
-            for (const auto &[itemCode, itemAmount] : items) {
-                in.type = itemCode;
-                in.amount = itemAmount;
-                if (!addEmployerItem(c, kind, in).ok())
-                    ++result.itemsLeftOut;
-            }
-        }
+        result.itemsLeftOut +=
+            carryItems(c, previous, employerItemInput(c, key), items::Level::Employer, i18n::Lang::English).leftOut;
 
         db::Rowset before = db::findMonth(c, previous);
         const MonthBoxes boxes{before.text(QStringLiteral("carenccy")), before.number(QStringLiteral("actual_payed")),

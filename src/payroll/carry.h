@@ -9,6 +9,8 @@
 // No widgets here; the statements are in data/records.
 
 #include "data/connection.h"
+#include "data/records.h"
+#include "payroll/itemrules.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,17 @@
 #include <functional>
 
 namespace payroll {
+
+struct ItemsCarried {
+    int carried = 0;
+    int leftOut = 0; // items the item rules refused (a ceiling reached)
+};
+
+// The items of the month `from` added again through the level's item rules,
+// revenues first (the variable insurance is capped by the month's variable
+// wages), to the month `in` names (its type and amount aside).
+ItemsCarried carryItems(db::Connection &c, const db::MonthKey &from, items::ItemInput in, items::Level level,
+                        i18n::Lang lang);
 
 struct CarryPlan {
     QStringList employees; // whose month will be made, in number order

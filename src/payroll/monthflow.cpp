@@ -1,6 +1,6 @@
 #include "payroll/monthflow.h"
 
-#include "payroll/employermonth.h"
+#include "payroll/carry.h"
 
 #include "data/catalogues.h"
 #include "data/formats.h"
@@ -15,9 +15,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -82,10 +85,14 @@ std::optional<Master> readMaster(db::Connection &c, const QString &number)
 
 } // namespace
 
-QLabel *carriedMarker(QWidget *parent)
+QHBoxLayout *commandRowUnderMarker(QWidget *band, MonthFields &fields, int margin)
 {
-    auto *l = new QLabel(parent);
+    auto *rows = new QVBoxLayout(band);
+    rows->setContentsMargins(8, margin, 8, margin);
+    rows->setSpacing(2);
+    auto *l = new QLabel(band);
     l->setObjectName(QStringLiteral("lbl_carried"));
+    l->setAlignment(Qt::AlignCenter);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -93,7 +100,11 @@ QLabel *carriedMarker(QWidget *parent)
     p.setColor(QPalette::WindowText, QColor(160, 60, 0));
     l->setPalette(p);
     l->hide();
-    return l;
+    rows->addWidget(l);
+    fields.carried = l;
+    auto *h = new QHBoxLayout;
+    rows->addLayout(h);
+    return h;
 }
 
 MonthDifferences monthDifferences(items::Level level)
@@ -494,6 +505,8 @@ bool MonthFlow::addDeduction()
 
 void MonthFlow::addItem(bool revenue)
 {
+    if (carryLeftBehind())
+        return;
     const int kind = revenue ? 1 : 2;
     ItemFields &it = items(kind);
     if (!revenue && items::revenueBelowDeductions(m_f.revenue.total->text(), m_f.deduction.total->text()))
@@ -513,6 +526,8 @@ void MonthFlow::addItem(bool revenue)
 
 void MonthFlow::deleteItem(bool revenue)
 {
+    if (carryLeftBehind())
+        return;
     const int kind = revenue ? 1 : 2;
     const GridSelection chosen = selection(kind);
     if (!chosen.selected) {
@@ -573,7 +588,7 @@ void MonthFlow::deleteItem(bool revenue)
     }
     if (items::differences(m_level, m_lang).enablesTaxCommand)
         m_view.itemsChanged();
-    c.close();
+    closeConnection();
 }
 
 // --------------------------------------------------------------- master record
@@ -665,6 +680,8 @@ void MonthFlow::writeMonth(db::Connection &c, const db::MonthKey &key, Write mod
 
 void MonthFlow::saveMonth()
 {
+    if (carryLeftBehind())
+        return;
     // A record without its month or year would be found by no load, no run
     // and no report.
     if (!ui::passChecks(m_panel, m_lang,
@@ -702,7 +719,7 @@ void MonthFlow::saveMonth()
     ui::MessageBox::information(m_panel, m_tx.monthSaved.in(m_lang));
     clearPanel();
     m_view.monthSaved();
-    c.close();
+    closeConnection();
 }
 
 bool MonthFlow::monthStored(const i18n::Text &notSaved)
@@ -723,6 +740,8 @@ bool MonthFlow::monthStored(const i18n::Text &notSaved)
 
 void MonthFlow::updateMonth()
 {
+    if (carryLeftBehind())
+        return;
     db::Connection &c = db::Connection::app();
     try {
         if (!monthStored(m_tx.updateNotSaved)
@@ -737,11 +756,13 @@ void MonthFlow::updateMonth()
         return;
     }
     ui::MessageBox::information(m_panel, m_tx.monthUpdated.in(m_lang));
-    c.close();
+    closeConnection();
 }
 
 void MonthFlow::deleteMonth()
 {
+    if (carryLeftBehind())
+        return;
     db::Connection &c = db::Connection::app();
     try {
         if (!monthStored(m_tx.deleteNotSaved))
@@ -762,7 +783,7 @@ void MonthFlow::deleteMonth()
     ui::MessageBox::information(m_panel, m_tx.monthDeleted.in(m_lang));
     if (monthDifferences(m_level).deleteClearsPanel)
         clearPanel();
-    c.close();
+    closeConnection();
 }
 
 // ------------------------------------------------- the month from the month before
@@ -786,14 +807,13 @@ void MonthFlow::fromLastMonth()
         return;
     db::Connection &c = db::Connection::app();
     try {
-        QString from;
         if (!ui::passChecks(m_panel, m_lang,
                             {
                                 {!db::findMonth(c, key).atEnd(), tx::kCarryMonthOnFile, nullptr},
                                 {db::monthHasItems(c, key), tx::kCarryMonthHasItems, nullptr},
                             }))
             return;
-        from = db::latestMonthBefore(c, key);
+        const QString from = db::latestMonthBefore(c, key);
         if (from.isEmpty()) {
             ui::MessageBox::information(m_panel, tx::kCarryNoEarlierMonth.in(m_lang).arg(key.year));
             closeConnection();
@@ -807,24 +827,7 @@ void MonthFlow::fromLastMonth()
         before.close();
 
         auto held = std::make_unique<db::Transaction>(c);
-        int carried = 0, leftOut = 0;
-        // Revenues first: the variable insurance is capped by the month's
-        // variable wages.
-        for (const db::TypeKind kind : {db::TypeKind::Revenue, db::TypeKind::Deduction}) {
-            const bool revenue = kind == db::TypeKind::Revenue;
-            QList<std::pair<QString, QString>> earlier;
-            for (db::Rowset r = db::itemsWithNames(c, kind, true, previous); !r.atEnd(); r.next())
-                earlier.append({r.text(revenue ? QStringLiteral("erad_code") : QStringLiteral("este_code")),
-                                boxText(r, revenue ? QStringLiteral("erad_amt") : QStringLiteral("este_amt"))});
-            items::ItemInput in = itemInput(m_f, revenue ? m_f.revenue : m_f.deduction);
-            for (const auto &[code, amount] : earlier) {
-                in.type = code;
-                in.amount = amount;
-                const items::AddResult r =
-                    revenue ? items::addRevenue(c, m_level, m_lang, in) : items::addDeduction(c, in);
-                ++(r.ok() ? carried : leftOut);
-            }
-        }
+        const ItemsCarried n = carryItems(c, previous, itemInput(m_f, m_f.revenue), m_level, m_lang);
         m_carried = std::move(held);
         m_carriedMonth = monthId(key);
         m_carriedFrom = from;
@@ -837,9 +840,9 @@ void MonthFlow::fromLastMonth()
         m_f.carried->show();
         if (items::differences(m_level, m_lang).enablesTaxCommand)
             m_view.itemsChanged();
-        QString said = tx::kCarriedFrom.in(m_lang).arg(from).arg(carried);
-        if (leftOut)
-            said += tx::kCarriedLeftOut.in(m_lang).arg(leftOut);
+        QString said = tx::kCarriedFrom.in(m_lang).arg(from).arg(n.carried);
+        if (n.leftOut)
+            said += tx::kCarriedLeftOut.in(m_lang).arg(n.leftOut);
         ui::MessageBox::information(m_panel, said);
     } catch (const db::Error &e) {
         statementFailed(e);
@@ -854,12 +857,30 @@ bool MonthFlow::refusedWhileCarried()
     return true;
 }
 
+bool MonthFlow::carryMayGo()
+{
+    return !m_carried || ui::MessageBox::confirm(m_panel, tx::kCarryExitQuestion.in(m_lang).arg(m_carriedFrom));
+}
+
+bool MonthFlow::carryLeftBehind()
+{
+    return m_carried && leavingCarried();
+}
+
 bool MonthFlow::leavingCarried()
 {
     if (m_carried && monthId(monthKey()) == m_carriedMonth)
         return false;
     dropCarried();
     return true;
+}
+
+void MonthFlow::panelHidden(const QHideEvent *e)
+{
+    // A window minimized keeps the carried month; a closing window's month
+    // goes without a word.
+    if (!e->spontaneous())
+        dropCarried(!m_panel->window()->isVisible());
 }
 
 void MonthFlow::dropCarried(bool quietly)
@@ -869,6 +890,10 @@ void MonthFlow::dropCarried(bool quietly)
     const QString from = m_carriedFrom;
     const bool shown = monthId(monthKey()) == m_carriedMonth;
     m_carried.reset();
+    // Nothing of the carried boxes is kept as the clerk's typing.
+    m_typed.remove(m_carriedMonth);
+    if (!shown)
+        m_shownMonth.clear();
     m_carriedMonth.clear();
     m_carriedFrom.clear();
     m_f.carried->hide();
@@ -879,6 +904,9 @@ void MonthFlow::dropCarried(bool quietly)
         try {
             loadMonth(db::Connection::app());
         } catch (const db::Error &) {
+            // The grids show none of the items undone.
+            clearGrid(1);
+            clearGrid(2);
         }
         closeConnection();
     }

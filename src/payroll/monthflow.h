@@ -26,6 +26,8 @@
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,9 +83,10 @@ struct MonthFields {
     QLabel *carried = nullptr;
 };
 
-// The marker a panel shows while a carried month waits for Save
-// (lbl_carried), hidden until then.
-QLabel *carriedMarker(QWidget *parent);
+// The layout of a panel's command band: the marker a panel shows while a
+// carried month waits for Save (lbl_carried, hidden until then, put into
+// `fields`) above the returned row for the commands.
+QHBoxLayout *commandRowUnderMarker(QWidget *band, MonthFields &fields, int margin);
 
 // The employee's record as stored, read whole before the grid fills run.
 struct Master {
@@ -208,12 +211,18 @@ public:
     // Save of the month commits it: nothing is stored until then, and the
     // clerk's adds, deletes and the tax command meanwhile go into it too.
     void fromLastMonth();
-    // A carried month waits for Save.
+    // A carried month waits for Save; the month it came from.
     bool carryPending() const { return m_carried != nullptr; }
+    QString carriedFrom() const { return m_carriedFrom; }
+    // Asks before a carried month waiting for Save is lost with the panel
+    // (the program's exit); true when there is none or the clerk agrees.
+    bool carryMayGo();
     // Undoes a carried month not saved, saying so unless `quietly` (nothing
     // when there is none). The panels call it when they are hidden or leave
     // the month entry.
     void dropCarried(bool quietly = false);
+    // The panel was hidden: leaving it leaves a carried month.
+    void panelHidden(const QHideEvent *e);
 
     // ---- shared helpers for the panels
 
@@ -265,6 +274,10 @@ private:
     // Refuses a command that must not run inside a carried month's
     // transaction, saying so.
     bool refusedWhileCarried();
+    // A month command with another employee or month on the panel than the
+    // carried one (a number typed and not yet left): the carried month is
+    // undone, said so, and the command stops (true).
+    bool carryLeftBehind();
     // Closes the connection unless a command's transaction is running.
     void closeConnection();
 

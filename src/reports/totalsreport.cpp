@@ -170,8 +170,7 @@ void TotalsReport::build()
     place(m_savePdf, 2400, 9450, 2400, 450);
     place(m_saveCsv, 5000, 9450, 2400, 450);
     place(m_printAll, 7600, 9450, 2600, 450);
-    for (ui::LabelButton *b : {m_savePdf, m_saveCsv, m_printAll})
-        b->setEnabled(false);
+    enableWholeRangeCommands(false);
     connect(back, &ui::LabelButton::clicked, this, [this] { goBack(this); });
     connect(m_savePdf, &ui::LabelButton::clicked, this, &TotalsReport::saveAsPdf);
     connect(m_saveCsv, &ui::LabelButton::clicked, this, &TotalsReport::saveAsCsv);
@@ -179,10 +178,7 @@ void TotalsReport::build()
     // The saves follow the range of the last start: editing it waits for the
     // next start.
     for (QLineEdit *e : {m_dayFrom, m_monthFrom, m_dayTo, m_monthTo, m_year})
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            for (ui::LabelButton *b : {m_savePdf, m_saveCsv, m_printAll})
-                b->setEnabled(false);
-        });
+        connect(e, &QLineEdit::textEdited, this, [this] { enableWholeRangeCommands(false); });
 }
 
 void TotalsReport::registerFields()
@@ -367,8 +363,7 @@ void TotalsReport::Fill_Report()
     m_from = fmt::twoDigits(m_monthFrom->text());
     m_to = fmt::twoDigits(m_monthTo->text());
     m_forYear = fmt::fourDigits(m_year->text());
-    for (ui::LabelButton *b : {m_savePdf, m_saveCsv, m_printAll})
-        b->setEnabled(true);
+    enableWholeRangeCommands(true);
     const QString title = tx::kQuestionTitle.in(m_lang);
     // The pages answered Yes make one print job.
     PrintRun printing(this, m_lang);
@@ -398,6 +393,12 @@ QString TotalsReport::suggestedName(const char *extension) const
 int TotalsReport::lineCount() const
 {
     return int(totalsLineCount(db::Connection::app(), m_from, m_to, m_forYear));
+}
+
+void TotalsReport::enableWholeRangeCommands(bool enabled)
+{
+    for (ui::LabelButton *b : {m_savePdf, m_saveCsv, m_printAll})
+        b->setEnabled(enabled);
 }
 
 void TotalsReport::runAllPages(const std::function<bool()> &addPage)

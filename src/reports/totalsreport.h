@@ -66,6 +66,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // Save as PDF, Save as CSV and print all work on the range shown: on
+    // once the report has been filled, off when the range is typed again.
+    void enableWholeRangeCommands(bool enabled);
     bool arabic() const { return m_lang == i18n::Lang::Arabic; }
     void build();
     void registerFields();

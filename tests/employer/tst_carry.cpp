@@ -9,6 +9,7 @@
 #include "support/cli.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace employertest;
 namespace tx = i18n::employer;
@@ -102,6 +103,10 @@ private Q_SLOTS:
     void fromLastMonthLeft();
     void fromLastMonthRefused_data();
     void fromLastMonthRefused();
+    void fromLastMonthCorrected_data() { langRows(); }
+    void fromLastMonthCorrected();
+    void fromLastMonthSavedUnderItsNumberOnly();
+    void fromLastMonthAskedOnExit();
 };
 
 void TstCarry::asEnteredByHand_data()
@@ -320,6 +325,70 @@ void TstCarry::fromLastMonthRefused()
     QCOMPARE(ui::MessageBox::shown(), QStringList{said.in(lang).arg("2008")});
     QCOMPARE(w.count(kMarchRows), before);
     QVERIFY(!w.db().inTransaction());
+}
+
+// The clerk corrects a carried month before Save: an item deleted and one
+// added go into it, and Save stores the month as corrected. Undone, the
+// month's figures are gone too: coming back shows none of the carried ones.
+void TstCarry::fromLastMonthCorrected()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    fromFebruary(w);
+    QVERIFY(w.clickRow("MSFlexGrid6", "02"));
+    w.click("cmd_delete_exemption");
+    QCOMPARE(w.gridCodes("MSFlexGrid6"), QStringList{"01"});
+    QVERIFY(w.db().inTransaction());
+    QCOMPARE(committed(w, kMarchRows), 0);
+    w.click("lbl_save_dist");
+    QCOMPARE(committed(w, QStringLiteral("SELECT COUNT(*) FROM emp_esteqaa WHERE month = '03'")), 1);
+    QCOMPARE(committed(w, QStringLiteral("SELECT COUNT(*) FROM emp_sal WHERE month = '03'")), 1);
+
+    // April from March, left for May and back: nothing of March's boxes.
+    w.loadEmployee("1", "4", "2008");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(w.get<QLineEdit>("txt_actual_paied")->text().toDouble(), 300.0);
+    w.choose("cmb_dist_month", "5");
+    w.choose("cmb_dist_month", "4");
+    QCOMPARE(w.get<QLineEdit>("txt_actual_paied")->text().toDouble(), 0.0);
+    QCOMPARE(w.list("cmb_currency_type")->currentIndex(), -1);
+    QVERIFY(w.gridCodes("MSFlexGrid5").isEmpty());
+}
+
+// Another number typed over a carried month and Save clicked at once: the
+// carried month is not stored under that number, nor committed without its
+// record.
+void TstCarry::fromLastMonthSavedUnderItsNumberOnly()
+{
+    EmployerWindow w(Lang::Arabic);
+    QVERIFY(w.ok);
+    w.addEmployee({.number = "00002"});
+    fromFebruary(w);
+    w.type("txt_emp_num_dist", "2");
+    ui::MessageBox::clearShown();
+    w.click("lbl_save_dist");
+    QCOMPARE(committed(w, kMarchRows), 0);
+    QVERIFY(!w.db().inTransaction());
+    QCOMPARE(ui::MessageBox::shown().value(0), tx::kCarriedDropped.in(Lang::Arabic).arg("02"));
+}
+
+// Exit with a carried month waiting for Save asks first; No keeps it.
+void TstCarry::fromLastMonthAskedOnExit()
+{
+    EmployerWindow w(Lang::English);
+    QVERIFY(w.ok);
+    fromFebruary(w);
+    QSignalSpy exit(w.window.get(), &app::MainWindow::exitRequested);
+    ui::MessageBox::clearShown();
+    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kCarryExitQuestion.in(Lang::English).arg("02")});
+    QCOMPARE(exit.size(), 0);
+    QVERIFY(w.db().inTransaction());
+    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    QCOMPARE(exit.size(), 1);
 }
 
 QTEST_MAIN(TstCarry)

@@ -9,8 +9,10 @@
 
 #include "i18n/employer_texts.h"
 #include "i18n/report_texts.h"
+#include "i18n/texts.h"
 #include "reports/totalsreport.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -123,6 +125,8 @@ private Q_SLOTS:
     void wholeMonthOfThree();
     void yearUnderThe2024Law_data() { langRows(); }
     void yearUnderThe2024Law();
+    void monthStateOnTheView_data() { langRows(); }
+    void monthStateOnTheView();
 };
 
 void TstDistTax::commandChecks_data()
@@ -426,6 +430,51 @@ void TstDistTax::yearUnderThe2024Law()
         QCOMPARE(fmt::cents(r.number(QStringLiteral("exempt"))), 0);
     }
     QCOMPARE(w.count("SELECT COUNT(*) FROM slices"), 0);
+}
+
+// The tax view's line on its month: not computed yet, then computed by the
+// run, then an item added on the data-entry view counts as a change since,
+// with the warning, until the next run.
+void TstDistTax::monthStateOnTheView()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    QVERIFY(w.ok);
+    for (const char *number : {"00001", "00002"}) {
+        w.addEmployee({.number = number});
+        w.insertMonth({"0", "1500.00", "333.33", "00.00", "00.00", "416.66", "1500.00"}, number, "03");
+        w.insertItem(true, "03", "1500.00", number, "03");
+    }
+    w.openTaxView();
+    w.choose("cmb_dist_month", "3");
+    w.choose("cmb_dist_year", "2008");
+    auto *state = w.get<QLabel>("lbl_month_state");
+    QVERIFY(state);
+    const QString month = i18n::monthAndYear(3, QStringLiteral("2008"), lang);
+    const QString records = tx::kStateRecords.in(lang).arg(month).arg(2);
+    const QString stale = QLatin1Char('\n') + tx::kStateStale.in(lang);
+    QCOMPARE(state->text(), records + QStringLiteral(" · ") + tx::kStateNotComputed.in(lang) + stale);
+
+    w.click("cmd_calculate_tax");
+    const auto computed = [&](int changed) -> QString {
+        const QString at = state->text().section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+        return records + QLatin1Char('\n') + tx::kStateComputed.in(lang).arg(2).arg(at) + QStringLiteral(" · ") +
+               tx::kStateChanged.in(lang).arg(changed);
+    };
+    QCOMPARE(state->text(), computed(0));
+
+    // On the data-entry view: employee 2's March gets an item.
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_dist_data")));
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_dist_data")));
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_data_entry")));
+    w.loadEmployee("2", "3", "2008");
+    w.addItem(true, "04", "100");
+    w.openTaxView();
+    w.choose("cmb_dist_month", "3");
+    w.choose("cmb_dist_year", "2008");
+    QCOMPARE(state->text(), computed(1) + stale);
+    w.click("cmd_calculate_tax");
+    QCOMPARE(state->text(), computed(0));
 }
 
 QTEST_MAIN(TstDistTax)

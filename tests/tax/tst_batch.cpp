@@ -579,6 +579,28 @@ void TstBatch::olderFileWithoutStateTables()
     QCOMPARE(db::monthState(*m_c, "03", "2008").changed, 1);
     m_c->close();
     QCOMPARE(cli::run({"check", m_path}).status, 0);
+
+    // Opened while the file lacked them, the tables made by another run
+    // meanwhile count: a change after that run is marked.
+    m_c->execute("DROP TABLE tax_runs");
+    m_c->execute("DROP TABLE month_changes");
+    m_c->close();
+    m_c->open(m_path);
+    QVERIFY(m_c->lacks("tax_runs"));
+    {
+        db::Connection other("other-run");
+        other.open(m_path);
+        QVERIFY(tax::calculate_dist_total_tax(other, 3, 2008).ok());
+    }
+    {
+        db::Transaction t(*m_c);
+        db::insertItem(*m_c, db::TypeKind::Revenue, {"00002", "03", "2008"}, "05", "50.00");
+        t.commit();
+    }
+    m_c->close();
+    db::Connection next("next-run");
+    next.open(m_path);
+    QCOMPARE(db::monthState(next, "03", "2008").changed, 1);
 }
 
 QTEST_GUILESS_MAIN(TstBatch)
