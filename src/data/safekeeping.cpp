@@ -355,64 +355,249 @@ Error zstdError(size_t code)
     return Error(QStringLiteral("zstd"), QString::fromLatin1(ZSTD_getErrorName(code)));
 }
 
-// Compresses what is written into it, with a checksum of the whole, onto a
-// file descriptor.
-class Compressor {
-public:
-    Compressor(int fd, qint64 size) : m_fd(fd), m_ctx(ZSTD_createCCtx()), m_out(ZSTD_CStreamOutSize())
-    {
-        if (!m_ctx)
-            throw systemError(ENOMEM);
-        ZSTD_CCtx_setParameter(m_ctx, ZSTD_c_compressionLevel, kCompressionLevel);
-        ZSTD_CCtx_setParameter(m_ctx, ZSTD_c_checksumFlag, 1);
-        if (size >= 0)
-            ZSTD_CCtx_setPledgedSrcSize(m_ctx, (unsigned long long)size);
-    }
-    ~Compressor() { ZSTD_freeCCtx(m_ctx); }
-    Compressor(const Compressor &) = delete;
-    Compressor &operator=(const Compressor &) = delete;
+// A whole copy is compressed in chunks of kChunk bytes, each a zstd frame of
+// its own with its checksum, and ends with its index, a frame zstd skips (its
+// magic 0x184D2A5F): where each chunk's frame begins, the XXH3-64 of each
+// block of kBlock bytes, and the size and XXH3-128 of the whole state. `zstd
+// -d` expands the frames as one; the next run compares its copy with the
+// index block by block and expands only the chunks that hold blocks which
+// differ.
+constexpr qint64 kChunk = 1 << 20;
+constexpr quint32 kBlock = 4096;
+static_assert(kChunk % kBlock == 0);
+const QByteArray kIndexMagic("\x5f\x2a\x4d\x18", 4);
+const QByteArray kIndexTag("varneth index 1\n");
 
-    void write(const char *data, size_t n) { push(data, n, ZSTD_e_continue); }
-    void finish() { push(nullptr, 0, ZSTD_e_end); }
+void appendLittleEndian32(QByteArray &to, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        to.append(char(v >> (8 * i) & 0xff));
+}
 
-private:
-    void push(const char *data, size_t n, ZSTD_EndDirective mode)
-    {
-        ZSTD_inBuffer in{data, n, 0};
-        for (;;) {
-            ZSTD_outBuffer out{m_out.data(), m_out.size(), 0};
-            const size_t left = ZSTD_compressStream2(m_ctx, &out, &in, mode);
-            if (ZSTD_isError(left))
-                throw zstdError(left);
-            writeAll(m_fd, m_out.data(), out.pos);
-            if (mode == ZSTD_e_end ? left == 0 : in.pos == in.size)
-                return;
-        }
-    }
-    int m_fd;
-    ZSTD_CCtx *m_ctx;
-    std::vector<char> m_out;
+void appendLittleEndian64(QByteArray &to, quint64 v)
+{
+    for (int i = 0; i < 8; ++i)
+        to.append(char(v >> (8 * i) & 0xff));
+}
+
+quint32 littleEndian32(const char *p)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(p);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+quint64 littleEndian64(const char *p)
+{
+    return quint64(littleEndian32(p)) | quint64(littleEndian32(p + 4)) << 32;
+}
+
+QByteArray canonical(XXH128_hash_t h)
+{
+    XXH128_canonical_t c;
+    XXH128_canonicalFromHash(&c, h);
+    return QByteArray(reinterpret_cast<const char *>(c.digest), sizeof c.digest);
+}
+
+// What a whole copy's index holds.
+struct Index {
+    quint64 size = 0;           // of the state
+    QByteArray hash;            // XXH3-128 of the state
+    std::vector<quint64> frames; // where each chunk's frame begins, then where the index begins
+    std::vector<quint64> blocks; // XXH3-64 of each block
 };
 
-constexpr qint64 kChunk = 1 << 20;
+// Writes a whole copy, chunk by chunk (each kChunk bytes but the last),
+// through `out`; one compression context and buffer for all of them.
+class WholeWriter {
+public:
+    explicit WholeWriter(std::function<void(const char *, size_t)> out)
+        : m_out(std::move(out)), m_z(ZSTD_createCCtx()), m_hash(XXH3_createState()),
+          m_buffer(ZSTD_compressBound(size_t(kChunk)))
+    {
+        if (!m_z || !m_hash)
+            throw systemError(ENOMEM);
+        ZSTD_CCtx_setParameter(m_z, ZSTD_c_compressionLevel, kCompressionLevel);
+        ZSTD_CCtx_setParameter(m_z, ZSTD_c_checksumFlag, 1);
+        XXH3_128bits_reset(m_hash);
+    }
+    ~WholeWriter()
+    {
+        ZSTD_freeCCtx(m_z);
+        XXH3_freeState(m_hash);
+    }
+    WholeWriter(const WholeWriter &) = delete;
+    WholeWriter &operator=(const WholeWriter &) = delete;
 
-// A file compressed into a file made for it.
-void compressInto(const QString &from, const Claim &to, const std::atomic<bool> *stop = nullptr)
+    // The next chunk; returns the hashes of its blocks.
+    const quint64 *add(const char *data, size_t n)
+    {
+        if (m_index.size % kChunk != 0 || n > size_t(kChunk))
+            throw Error(kSystem, QStringLiteral("a chunk of the copy is out of step"));
+        const size_t made = ZSTD_compress2(m_z, m_buffer.data(), m_buffer.size(), data, n);
+        if (ZSTD_isError(made))
+            throw zstdError(made);
+        m_index.frames.push_back(m_written);
+        m_out(m_buffer.data(), made);
+        m_written += made;
+        XXH3_128bits_update(m_hash, data, n);
+        const size_t first = m_index.blocks.size();
+        for (size_t at = 0; at < n; at += kBlock)
+            m_index.blocks.push_back(XXH3_64bits(data + at, std::min<size_t>(kBlock, n - at)));
+        m_index.size += n;
+        return m_index.blocks.data() + first;
+    }
+
+    void finish()
+    {
+        m_index.frames.push_back(m_written);
+        m_index.hash = canonical(XXH3_128bits_digest(m_hash));
+        QByteArray body = kIndexTag;
+        appendLittleEndian64(body, m_index.size);
+        body += m_index.hash;
+        appendLittleEndian32(body, quint32(kChunk));
+        appendLittleEndian32(body, kBlock);
+        appendLittleEndian32(body, quint32(m_index.frames.size()));
+        for (quint64 at : m_index.frames)
+            appendLittleEndian64(body, at);
+        appendLittleEndian32(body, quint32(m_index.blocks.size()));
+        for (quint64 h : m_index.blocks)
+            appendLittleEndian64(body, h);
+        // The frame's whole length last, so that it is found from the end.
+        QByteArray frame = kIndexMagic;
+        appendLittleEndian32(frame, quint32(body.size() + 4));
+        frame += body;
+        appendLittleEndian32(frame, quint32(frame.size() + 4));
+        m_out(frame.constData(), size_t(frame.size()));
+    }
+
+    const Index &index() const { return m_index; }
+
+private:
+    std::function<void(const char *, size_t)> m_out;
+    ZSTD_CCtx *m_z;
+    XXH3_state_t *m_hash;
+    std::vector<char> m_buffer;
+    quint64 m_written = 0;
+    Index m_index;
+};
+
+// Reads up to n bytes; fewer only at the end of the file.
+qint64 readFull(QFile &f, char *into, qint64 n)
+{
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 got = f.read(into + done, n - done);
+        if (got < 0)
+            throw Error(kSystem, f.errorString());
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+// A file compressed as a whole copy into files made for it.
+void compressInto(const QString &from, const Claim &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         throw Error(kSystem, source.errorString());
-    Compressor z(to.fd(), source.size());
+    WholeWriter z([&](const char *data, size_t n) { writeAll(to.fd(), data, n); });
     QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (qint64 n; (n = source.read(buffer.data(), buffer.size())) != 0;) {
-        if (n < 0)
-            throw Error(kSystem, source.errorString());
-        if (stop && *stop)
-            throw Error(kSystem, QStringLiteral("the copy was stopped"));
-        z.write(buffer.constData(), size_t(n));
-    }
+    for (qint64 n; (n = readFull(source, buffer.data(), kChunk)) != 0;)
+        z.add(buffer.constData(), size_t(n));
     z.finish();
 }
+
+// The index at the end of a whole copy's bytes: nothing for a copy without
+// one (made before indexes) or one whose index does not hold together.
+std::optional<Index> readIndex(int fd)
+{
+    struct stat st {};
+    char tail[4];
+    if (::fstat(fd, &st) != 0 || st.st_size < 12 || ::pread(fd, tail, 4, st.st_size - 4) != 4)
+        return std::nullopt;
+    const quint32 length = littleEndian32(tail);
+    if (length < 12 || length > quint64(st.st_size))
+        return std::nullopt;
+    QByteArray frame(qsizetype(length), Qt::Uninitialized);
+    if (::pread(fd, frame.data(), length, st.st_size - length) != qint64(length))
+        return std::nullopt;
+    if (!frame.startsWith(kIndexMagic) || littleEndian32(frame.constData() + 4) != length - 8 ||
+        frame.mid(8, kIndexTag.size()) != kIndexTag)
+        return std::nullopt;
+    const char *p = frame.constData() + 8 + kIndexTag.size();
+    const char *end = frame.constData() + length - 4;
+    auto left = [&](qint64 n) { return end - p >= n; };
+    if (!left(8 + 16 + 12))
+        return std::nullopt;
+    Index index;
+    index.size = littleEndian64(p);
+    index.hash = QByteArray(p + 8, 16);
+    const quint32 chunk = littleEndian32(p + 24), block = littleEndian32(p + 28), frames = littleEndian32(p + 32);
+    p += 36;
+    const quint64 chunks = (index.size + kChunk - 1) / kChunk, blocks = (index.size + kBlock - 1) / kBlock;
+    if (chunk != kChunk || block != kBlock || frames != chunks + 1 || !left(qint64(frames) * 8 + 4))
+        return std::nullopt;
+    for (quint32 i = 0; i < frames; ++i, p += 8)
+        index.frames.push_back(littleEndian64(p));
+    if (littleEndian32(p) != blocks || !left(4 + qint64(blocks) * 8))
+        return std::nullopt;
+    p += 4;
+    for (quint64 i = 0; i < blocks; ++i, p += 8)
+        index.blocks.push_back(littleEndian64(p));
+    if (p != end || index.frames.back() != quint64(st.st_size) - length ||
+        !std::is_sorted(index.frames.begin(), index.frames.end()))
+        return std::nullopt;
+    return index;
+}
+
+// A whole copy's state checked as it expands: against the size and hash its
+// index gives or, for a copy made before indexes (one frame), the size its
+// frame gives.
+class WholeCheck {
+public:
+    explicit WholeCheck(QFile &f) : m_index(readIndex(f.handle())), m_hash(XXH3_createState())
+    {
+        if (!m_hash)
+            throw systemError(ENOMEM);
+        XXH3_128bits_reset(m_hash);
+        // A frame header takes at most 18 bytes.
+        const QByteArray head = f.peek(18);
+        m_size = m_index ? m_index->size : ZSTD_getFrameContentSize(head.constData(), size_t(head.size()));
+    }
+    ~WholeCheck() { XXH3_freeState(m_hash); }
+    WholeCheck(const WholeCheck &) = delete;
+    WholeCheck &operator=(const WholeCheck &) = delete;
+
+    // The size it expands to; not known (ZSTD_CONTENTSIZE_UNKNOWN or _ERROR)
+    // for a frame that does not say it.
+    unsigned long long size() const { return m_size; }
+    void add(const char *data, size_t n)
+    {
+        if (m_index)
+            XXH3_128bits_update(m_hash, data, n);
+        m_done += n;
+    }
+    void finish() const
+    {
+        const bool known = m_size != ZSTD_CONTENTSIZE_UNKNOWN && m_size != ZSTD_CONTENTSIZE_ERROR;
+        if (known && m_done != m_size)
+            throw damaged(m_done < m_size ? "it ends too soon" : "it goes on after its end");
+        if (m_index && canonical(XXH3_128bits_digest(m_hash)) != m_index->hash)
+            throw damaged("it does not expand to the state it holds");
+    }
+
+    static Error damaged(const char *why)
+    {
+        return Error(kSystem, QStringLiteral("the compressed backup is damaged: ") + QString::fromLatin1(why));
+    }
+
+private:
+    std::optional<Index> m_index;
+    XXH3_state_t *m_hash;
+    unsigned long long m_size = 0, m_done = 0;
+};
 
 QByteArray readBackup(const QString &path);
 
@@ -433,8 +618,15 @@ void copyOne(const QString &from, const Claim &to)
     const bool compressed = source.peek(4) == kZstdMagic;
     if (!compressed && from.endsWith(kCompressed))
         throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it does not begin as zstd data"));
+    std::optional<WholeCheck> check;
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(compressed ? ZSTD_createDCtx() : nullptr, ZSTD_freeDCtx);
+    if (compressed)
+        check.emplace(source);
     std::vector<char> out(ZSTD_DStreamOutSize());
+    auto put = [&](const char *data, size_t n) {
+        check->add(data, n);
+        writeAll(to.fd(), data, n);
+    };
     size_t pending = 0; // zstd's hint: more of the frame is wanted
     QByteArray buffer(kChunk, Qt::Uninitialized);
     for (qint64 n; (n = source.read(buffer.data(), buffer.size())) != 0;) {
@@ -449,9 +641,8 @@ void copyOne(const QString &from, const Claim &to)
             ZSTD_outBuffer o{out.data(), out.size(), 0};
             pending = ZSTD_decompressStream(z.get(), &o, &in);
             if (ZSTD_isError(pending))
-                throw Error(kSystem, QStringLiteral("the compressed backup is damaged: ") +
-                                         QString::fromLatin1(ZSTD_getErrorName(pending)));
-            writeAll(to.fd(), out.data(), o.pos);
+                throw WholeCheck::damaged(ZSTD_getErrorName(pending));
+            put(out.data(), o.pos);
         }
     }
     // What zstd still holds is flushed; a frame cut short leaves it wanting
@@ -461,9 +652,11 @@ void copyOne(const QString &from, const Claim &to)
         ZSTD_outBuffer o{out.data(), out.size(), 0};
         pending = ZSTD_decompressStream(z.get(), &o, &in);
         if (ZSTD_isError(pending) || (o.pos == 0 && pending != 0))
-            throw Error(kSystem, QStringLiteral("the compressed backup is damaged: it ends too soon"));
-        writeAll(to.fd(), out.data(), o.pos);
+            throw WholeCheck::damaged("it ends too soon");
+        put(out.data(), o.pos);
     }
+    if (check)
+        check->finish();
     syncFile(to);
 }
 
@@ -505,15 +698,7 @@ struct PatchHeader {
 
 QByteArray stateHash(const QByteArray &state)
 {
-    XXH128_canonical_t c;
-    XXH128_canonicalFromHash(&c, XXH3_128bits(state.constData(), size_t(state.size())));
-    return QByteArray(reinterpret_cast<const char *>(c.digest), sizeof c.digest);
-}
-
-quint32 littleEndian32(const char *p)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(p);
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    return canonical(XXH3_128bits(state.constData(), size_t(state.size())));
 }
 
 QByteArray headerFrame(const PatchHeader &h)
@@ -619,14 +804,7 @@ QByteArray decompress(const QByteArray &bytes)
 // A patch's content: the block size, the number of blocks that differ from
 // the reference, their numbers, then the blocks themselves (the last block of
 // the state may be short), all in little-endian order. Blocks are the engine's
-// usual page size; any size decodes.
-constexpr quint32 kBlock = 4096;
-
-void appendLittleEndian32(QByteArray &to, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        to.append(char(v >> (8 * i) & 0xff));
-}
+// usual page size (kBlock); any size decodes.
 
 QByteArray blockDiff(const QByteArray &state, const QByteArray &reference)
 {
@@ -744,16 +922,15 @@ struct Encoded {
     QByteArray bytes, content;
 };
 
-// A patch of the content and header, or a whole copy of the content
-// without a header.
-Encoded encodeContent(const QByteArray &content, const std::optional<PatchHeader> &header)
+// A patch of the content and header.
+Encoded encodePatch(const QByteArray &content, const PatchHeader &header)
 {
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx *)> z(ZSTD_createCCtx(), ZSTD_freeCCtx);
     if (!z)
         throw systemError(ENOMEM);
     ZSTD_CCtx_setParameter(z.get(), ZSTD_c_compressionLevel, kCompressionLevel);
     ZSTD_CCtx_setParameter(z.get(), ZSTD_c_checksumFlag, 1);
-    QByteArray out = header ? headerFrame(*header) : QByteArray();
+    QByteArray out = headerFrame(header);
     const qsizetype at = out.size();
     out.resize(at + qsizetype(ZSTD_compressBound(size_t(content.size()))));
     const size_t n = ZSTD_compress2(z.get(), out.data() + at, size_t(out.size() - at), content.constData(),
@@ -766,9 +943,14 @@ Encoded encodeContent(const QByteArray &content, const std::optional<PatchHeader
 
 Encoded encode(const QByteArray &state, const QByteArray *reference, const QString &referenceName)
 {
-    if (!reference)
-        return encodeContent(state, std::nullopt);
-    return encodeContent(blockDiff(state, *reference), PatchHeader{referenceName, stateHash(state), state.size()});
+    if (reference)
+        return encodePatch(blockDiff(state, *reference), PatchHeader{referenceName, stateHash(state), state.size()});
+    QByteArray out;
+    WholeWriter z([&](const char *data, size_t n) { out.append(data, qsizetype(n)); });
+    for (qsizetype at = 0; at < state.size(); at += kChunk)
+        z.add(state.constData() + at, size_t(std::min<qsizetype>(kChunk, state.size() - at)));
+    z.finish();
+    return {out, state};
 }
 
 // The state a backup holds, its chain of patches decoded from the newest
@@ -779,12 +961,8 @@ QByteArray decodeBackup(const QString &path, int depth = 0);
 // place.
 QByteArray expandWhole(QFile &f)
 {
-    auto damaged = [](const char *why) {
-        return Error(kSystem, QStringLiteral("the compressed backup is damaged: ") + QString::fromLatin1(why));
-    };
-    // A frame header takes at most 18 bytes.
-    const QByteArray head = f.peek(18);
-    const unsigned long long size = ZSTD_getFrameContentSize(head.constData(), size_t(head.size()));
+    WholeCheck check(f);
+    const unsigned long long size = check.size();
     if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR)
         return decompress(f.readAll());
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> z(ZSTD_createDCtx(), ZSTD_freeDCtx);
@@ -793,7 +971,7 @@ QByteArray expandWhole(QFile &f)
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     ZSTD_outBuffer o{out.data(), size_t(out.size()), 0};
     QByteArray buffer(kChunk, Qt::Uninitialized);
-    size_t pending = 1;
+    size_t pending = 0;
     for (qint64 n; (n = f.read(buffer.data(), buffer.size())) != 0;) {
         if (n < 0)
             throw Error(kSystem, f.errorString());
@@ -801,13 +979,13 @@ QByteArray expandWhole(QFile &f)
         while (in.pos < in.size) {
             pending = ZSTD_decompressStream(z.get(), &o, &in);
             if (ZSTD_isError(pending))
-                throw damaged(ZSTD_getErrorName(pending));
-            if (pending == 0 && in.pos < in.size)
-                throw damaged("it goes on after its end");
+                throw WholeCheck::damaged(ZSTD_getErrorName(pending));
         }
     }
-    if (pending != 0 || o.pos != o.size)
-        throw damaged("it ends too soon");
+    if (pending != 0)
+        throw WholeCheck::damaged("it ends too soon");
+    check.add(out.constData(), o.pos);
+    check.finish();
     return out;
 }
 
@@ -902,6 +1080,128 @@ std::optional<Seen> seen(const QString &path)
     return Seen{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
+// A backup re-encoded as a patch before the plan that puts it in place: its
+// bytes and content, the size of its state, and the backup as it was read.
+struct Given {
+    Encoded patch;
+    qint64 size;
+    Seen seen;
+};
+
+// The newest backup before the run's, a whole copy with an index, as the
+// run's copy streams past it. Each block of the copy is compared with the
+// hash the index holds of the same block; a block that differs is read from
+// the backup's chunk, expanded once for all its blocks. What it collects is
+// the backup as a patch against the copy, and the backup's state is hashed as
+// that patch makes it of the copy: the patch is kept only when that is the
+// hash of the backup's own state.
+class Reverse {
+public:
+    // Nothing when the backup is no whole copy with an index.
+    static std::unique_ptr<Reverse> open(const QString &backup)
+    {
+        const int fd = ::open(local(backup).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        std::unique_ptr<Reverse> r(new Reverse(fd));
+        struct stat st {};
+        std::optional<Index> index = readIndex(fd);
+        if (!index || ::fstat(fd, &st) != 0 || !r->m_z || !r->m_hash)
+            return nullptr;
+        r->m_seen = Seen{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+        r->m_index = std::move(*index);
+        return r;
+    }
+    ~Reverse()
+    {
+        ::close(m_fd);
+        ZSTD_freeDCtx(m_z);
+        XXH3_freeState(m_hash);
+    }
+    Reverse(const Reverse &) = delete;
+    Reverse &operator=(const Reverse &) = delete;
+
+    // The copy's blocks, in order from the first, and their hashes.
+    void block(quint64 number, const char *data, size_t n, quint64 hash)
+    {
+        if (m_failed || number >= m_index.blocks.size())
+            return;
+        if (length(number) == n && m_index.blocks[number] == hash)
+            XXH3_128bits_update(m_hash, data, n);
+        else
+            take(number);
+    }
+
+    // After the copy's last block: how many it had.
+    void copied(quint64 blocks) { m_copyBlocks = blocks; }
+
+    // Once copied: the backup as a patch against the copy, named
+    // `reference`; nothing when the patch does not make its state.
+    std::optional<Given> finish(const QString &reference)
+    {
+        for (quint64 b = m_copyBlocks; b < m_index.blocks.size(); ++b)
+            take(b);
+        if (m_failed || canonical(XXH3_128bits_digest(m_hash)) != m_index.hash)
+            return std::nullopt;
+        QByteArray content;
+        content.reserve(qsizetype(8 + 4 * m_differ.size()) + m_blocks.size());
+        appendLittleEndian32(content, kBlock);
+        appendLittleEndian32(content, quint32(m_differ.size()));
+        for (quint32 b : m_differ)
+            appendLittleEndian32(content, b);
+        content += m_blocks;
+        return Given{encodePatch(content, PatchHeader{reference, m_index.hash, qint64(m_index.size)}),
+                     qint64(m_index.size), m_seen};
+    }
+
+private:
+    explicit Reverse(int fd) : m_fd(fd), m_z(ZSTD_createDCtx()), m_hash(XXH3_createState())
+    {
+        if (m_hash)
+            XXH3_128bits_reset(m_hash);
+    }
+
+    size_t length(quint64 block) const { return size_t(std::min<quint64>(kBlock, m_index.size - block * kBlock)); }
+
+    // A block of the backup's state taken into the patch.
+    void take(quint64 block)
+    {
+        if (m_failed)
+            return;
+        const quint64 chunk = block * kBlock / kChunk;
+        if (qint64(chunk) != m_loaded) {
+            const quint64 from = m_index.frames[chunk], to = m_index.frames[chunk + 1];
+            const size_t expanded = size_t(std::min<quint64>(kChunk, m_index.size - chunk * kChunk));
+            m_in.resize(size_t(to - from));
+            m_chunk.resize(size_t(kChunk));
+            const size_t made = ::pread(m_fd, m_in.data(), m_in.size(), off_t(from)) == ssize_t(m_in.size())
+                                    ? ZSTD_decompressDCtx(m_z, m_chunk.data(), expanded, m_in.data(), m_in.size())
+                                    : 0;
+            if (ZSTD_isError(made) || made != expanded) {
+                m_failed = true;
+                return;
+            }
+            m_loaded = qint64(chunk);
+        }
+        const char *bytes = m_chunk.data() + (block * kBlock - chunk * kChunk);
+        m_differ.push_back(quint32(block));
+        m_blocks.append(bytes, qsizetype(length(block)));
+        XXH3_128bits_update(m_hash, bytes, length(block));
+    }
+
+    int m_fd;
+    ZSTD_DCtx *m_z;
+    XXH3_state_t *m_hash;
+    Seen m_seen{};
+    Index m_index;
+    std::vector<char> m_in, m_chunk;
+    qint64 m_loaded = -1;
+    quint64 m_copyBlocks = 0;
+    bool m_failed = false;
+    std::vector<quint32> m_differ;
+    QByteArray m_blocks;
+};
+
 // How the backups of a folder become what the keeping rule keeps, each kept
 // `.zst` backup a patch against the next newer kept one (the newest whole),
 // and the others removed. Planned in two steps: the re-encodes are written
@@ -910,15 +1210,20 @@ std::optional<Seen> seen(const QString &path)
 // run's backup has its name, and the renames after.
 class Settlement {
 public:
-    // `all`: the backups, newest first, the first of them `made` when its
-    // state is given (then it need not be on the disk yet); `keep`: those that
-    // stay.
-    Settlement(QStringList all, std::set<QString> keep) : m_all(std::move(all)), m_keep(std::move(keep)) {}
+    // `all`: the backups, newest first, the first of them `made` when it is
+    // named (a whole copy not yet on the disk under its name); `keep`: those
+    // that stay.
+    Settlement(QStringList all, std::set<QString> keep, QString made = {})
+        : m_all(std::move(all)), m_keep(std::move(keep)), m_made(std::move(made))
+    {
+    }
     Settlement(const Settlement &) = delete;
     Settlement &operator=(const Settlement &) = delete;
     ~Settlement() { discard(); }
 
-    void prepare(const QByteArray *madeState, const std::atomic<bool> *stop = nullptr)
+    // `previous`: the backup after `made`, given as a patch against it. An
+    // Error when a re-encode needs the state of `made`.
+    void prepare(const std::optional<Given> &previous = std::nullopt)
     {
         discard();
         m_seen.clear();
@@ -927,7 +1232,7 @@ public:
         std::vector<int> form(size_t(n), 0); // 0 plain, 1 whole, 2 patch
         QStringList reference(n);
         for (qsizetype i = 0; i < n; ++i) {
-            if (i == 0 && madeState) {
+            if (i == 0 && !m_made.isEmpty()) {
                 form[0] = 1;
                 continue;
             }
@@ -962,6 +1267,13 @@ public:
             }
             newerKept = QFileInfo(m_all[i]).fileName();
         }
+        // The backup after the run's, given as a patch against it, as the
+        // plan found it.
+        if (previous && n > 1 && redo[1] && target[1] == QFileInfo(m_all[0]).fileName() &&
+            m_seen.front().first == m_all[1] && m_seen.front().second == previous->seen) {
+            write(m_all[1], [&] { return previous->patch; }, target[1], previous->size);
+            redo[1] = !m_parts.count(m_all[1]);
+        }
         // A patch whose reference goes moves on through the patches between
         // without expanding a state; the states are walked only as far as
         // the re-encodes that need them.
@@ -972,21 +1284,19 @@ public:
             if (redo[size_t(i)])
                 last = i;
         }
+        if (last >= 0 && !m_made.isEmpty())
+            throw Error(kSystem, QStringLiteral("the re-encodes need the state of the run's backup"));
         // The states, walked from the newest; the newer one and the newer
         // kept one held.
         QByteArray newer, newerKeptState;
         QString newerName;
         bool known = false, keptKnown = false;
         for (qsizetype i = 0; i <= last; ++i) {
-            if (stop && *stop)
-                throw Error(kSystem, QStringLiteral("the copy was stopped"));
             const QString name = QFileInfo(m_all[i]).fileName();
             QByteArray state;
             bool have = false;
             try {
-                if (i == 0 && madeState) {
-                    state = *madeState;
-                } else if (form[size_t(i)] == 2 && known && reference[i] == newerName) {
+                if (form[size_t(i)] == 2 && known && reference[i] == newerName) {
                     const std::optional<PatchHeader> h = patchHeaderOf(m_all[i]);
                     state = expandPatch(readWhole(m_all[i]), *h, std::move(newer));
                 } else {
@@ -1088,7 +1398,7 @@ private:
                 content = reachThrough(content, h->size, decompress(readWhole(through)), x->size);
                 at = x->reference;
             }
-            write(path, [&] { return encodeContent(content, PatchHeader{target, h->hash, h->size}); }, target, h->size);
+            write(path, [&] { return encodePatch(content, PatchHeader{target, h->hash, h->size}); }, target, h->size);
             return m_parts.count(path) > 0;
         } catch (const Error &) {
             return false;
@@ -1104,6 +1414,7 @@ private:
 
     QStringList m_all;
     std::set<QString> m_keep;
+    QString m_made;
     std::vector<std::pair<QString, std::optional<Seen>>> m_seen;
     std::map<QString, std::unique_ptr<Claim>> m_parts; // backup -> its re-encode, held
     std::map<QString, QString> m_reference; // by file name; empty: none
@@ -1157,7 +1468,7 @@ void settleBackups(const QString &database, const QString &made)
     const FolderLock lock(backupFolder(database), true);
     const QStringList all = backups(database);
     Settlement s(all, keptByRule(all, made));
-    s.prepare(nullptr);
+    s.prepare();
     s.apply(database);
     settleTwins(database);
 }
@@ -1278,11 +1589,6 @@ Kept keepCopy(const QString &database, const QString &file)
     return kept;
 }
 
-// The file as the engine's read lock holds it, compressed onto `to`: read
-// through the engine's own handle of the file, so that no descriptor of this
-// process opens and closes the file (that would drop every lock the process
-// holds on it). Under a write-ahead log the file alone is not the state: the
-// engine writes its snapshot into a plain copy beside the part first.
 // The file change counter in a database header: every commit under a
 // rollback journal counts it up.
 quint32 changeCounter(const char *header)
@@ -1291,12 +1597,46 @@ quint32 changeCounter(const char *header)
     return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
 }
 
-// `counter`: the file change counter of the state copied, under a rollback
-// journal (under a write-ahead log it is not kept up).
-// `state`: the bytes copied, kept for the re-encodes of the backups before.
-void copyLiveFile(const QString &database, const QString &part, const Claim &to, const std::atomic<bool> &stop,
-                  std::optional<quint32> &counter, QByteArray &state)
+// A state of `size` bytes, read chunk by chunk through `read(at, into, n)`
+// into one buffer, written as a whole copy through `out`; each block handed
+// to `reverse` too.
+void streamWhole(qint64 size, const std::function<void(qint64, char *, qint64)> &read,
+                 const std::function<void(const char *, size_t)> &out, const std::atomic<bool> &stop, Reverse *reverse)
 {
+    WholeWriter z(out);
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (qint64 at = 0; at < size; at += kChunk) {
+        if (stop)
+            throw Error(kSystem, QStringLiteral("the copy was stopped"));
+        const qint64 n = std::min(kChunk, size - at);
+        read(at, buffer.data(), n);
+        const quint64 *hashes = z.add(buffer.constData(), size_t(n));
+        for (qint64 b = 0; reverse && b * kBlock < n; ++b)
+            reverse->block(quint64(at / kBlock + b), buffer.constData() + b * kBlock,
+                           size_t(std::min<qint64>(kBlock, n - b * kBlock)), hashes[b]);
+    }
+    z.finish();
+    if (reverse)
+        reverse->copied(quint64((size + kBlock - 1) / kBlock));
+}
+
+// The file as the engine's read lock holds it, compressed onto `to`: read
+// through the engine's own handle of the file, so that no descriptor of this
+// process opens and closes the file (that would drop every lock the process
+// holds on it). Under a write-ahead log the file alone is not the state: the
+// engine writes its snapshot into a plain copy beside the part first.
+// `counter`: the file change counter of the state copied, under a rollback
+// journal (under a write-ahead log it is not kept up). The copy is written
+// onto `to` and, when it is a descriptor, onto `twin`; `reverse` sees it go
+// past.
+void copyLiveFile(const QString &database, const QString &part, const Claim &to, int twin,
+                  const std::atomic<bool> &stop, std::optional<quint32> &counter, Reverse *reverse)
+{
+    auto out = [&](const char *data, size_t n) {
+        writeAll(to.fd(), data, n);
+        if (twin >= 0)
+            writeAll(twin, data, n);
+    };
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(database);
     const auto close = qScopeGuard([&] { sqlite3_close(db); });
@@ -1321,8 +1661,16 @@ void copyLiveFile(const QString &database, const QString &part, const Claim &to,
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
             throw fail();
-        compressInto(plain, to, &stop);
-        state = readWhole(plain);
+        QFile source(plain);
+        if (!source.open(QIODevice::ReadOnly))
+            throw Error(kSystem, source.errorString());
+        streamWhole(
+            source.size(),
+            [&](qint64, char *into, qint64 n) {
+                if (readFull(source, into, n) != n)
+                    throw Error(kSystem, QStringLiteral("the copy ends too soon"));
+            },
+            out, stop, reverse);
         return;
     }
     // A read transaction: the shared lock, held to its end, keeps every
@@ -1334,22 +1682,15 @@ void copyLiveFile(const QString &database, const QString &part, const Claim &to,
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         throw fail();
-    Compressor z(to.fd(), size);
-    // Read straight into the state kept for the patches, compressed from
-    // there.
-    state = QByteArray(qsizetype(size), Qt::Uninitialized);
-    for (sqlite3_int64 at = 0; at < size; at += kChunk) {
-        if (stop)
-            throw Error(kSystem, QStringLiteral("the copy was stopped"));
-        const int n = int(std::min<sqlite3_int64>(kChunk, size - at));
-        char *chunk = state.data() + at;
-        if (file->pMethods->xRead(file, chunk, n, at) != SQLITE_OK)
-            throw fail();
-        if (at == 0 && n >= 100)
-            counter = changeCounter(chunk);
-        z.write(chunk, size_t(n));
-    }
-    z.finish();
+    streamWhole(
+        size,
+        [&](qint64 at, char *into, qint64 n) {
+            if (file->pMethods->xRead(file, into, int(n), at) != SQLITE_OK)
+                throw fail();
+            if (at == 0 && n >= 100)
+                counter = changeCounter(into);
+        },
+        out, stop, reverse);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
@@ -1418,7 +1759,7 @@ void removeBackup(const QString &database, const QString &backup)
     std::set<QString> keep(all.begin(), all.end());
     keep.erase(backup);
     Settlement s(all, keep);
-    s.prepare(nullptr);
+    s.prepare();
     s.apply(database);
     settleTwins(database);
 }
@@ -1434,6 +1775,8 @@ struct RunBackup::State {
     QString path; // the backup's name, once it is kept
     QString part;
     Claim claim;
+    Claim twin; // its twin's part, when it could be made
+    bool twinPlaced = false; // the twin has its name
     std::thread copier;
     std::atomic<bool> stop{false};
     std::optional<Error> error; // written by the copier before `copied`
@@ -1443,7 +1786,6 @@ struct RunBackup::State {
     bool kept = false;
     bool madeFolder = false; // removed again, when left empty, with a copy not kept
     std::optional<quint32> counter; // the copied state's file change counter
-    QByteArray state; // the bytes copied
 
     void set(bool State::*flag)
     {
@@ -1454,14 +1796,19 @@ struct RunBackup::State {
         changed.notify_all();
     }
 
-    // On the copier's thread: the copy, then the re-encodes the backups
-    // before it need once it is kept, prepared while the run goes on and put
-    // in place once it is kept (or, when the folder changed meanwhile, made
-    // again then); nothing when it is not.
+    // On the copier's thread: the copy and its twin, compared as they
+    // stream with the newest backup before, which becomes a patch against
+    // the copy; then the re-encodes the backups before it need once it is
+    // kept, prepared while the run goes on and put in place once it is kept
+    // (or, when the folder changed meanwhile or a re-encode needs more than
+    // the copy gave, made again then); nothing when it is not.
     void work()
     {
+        std::unique_ptr<Reverse> reverse;
         try {
-            copyLiveFile(database, part, claim, stop, counter, state);
+            if (const QStringList all = backups(database); !all.isEmpty())
+                reverse = Reverse::open(all[0]);
+            copyLiveFile(database, part, claim, twin.fd(), stop, counter, reverse.get());
             syncFile(claim);
         } catch (const Error &e) {
             error = e;
@@ -1469,15 +1816,20 @@ struct RunBackup::State {
         set(&State::copied);
         if (error)
             return;
+        // The twin on the disk before it takes its name; one that cannot be
+        // is made again from the backup.
+        const bool twinWritten = twin.fd() >= 0 && ::fsync(twin.fd()) == 0;
         const QString folder = backupFolder(database);
         std::unique_ptr<Settlement> plan;
         try {
+            const std::optional<Given> previous = reverse ? reverse->finish(QFileInfo(path).fileName()) : std::nullopt;
+            reverse.reset();
             const FolderLock lock(folder, true);
             QStringList all = backups(database); // the copy among them once it is kept
             all.removeAll(path);
             all.prepend(path);
-            plan = std::make_unique<Settlement>(all, keptByRule(all, path));
-            plan->prepare(&state, &stop);
+            plan = std::make_unique<Settlement>(all, keptByRule(all, path), path);
+            plan->prepare(previous);
         } catch (const Error &) {
             plan.reset();
         }
@@ -1489,11 +1841,13 @@ struct RunBackup::State {
         }
         try {
             const FolderLock lock(folder, true);
+            twinPlaced = twinWritten && std::rename(local(twinOf(path) + kPart).constData(),
+                                                    local(twinOf(path)).constData()) == 0;
             if (!plan || !plan->apply(database, path)) {
                 plan.reset();
                 const QStringList all = backups(database);
                 Settlement again(all, keptByRule(all, path));
-                again.prepare(nullptr);
+                again.prepare();
                 again.apply(database);
             }
             settleTwins(database);
@@ -1511,6 +1865,7 @@ RunBackup::RunBackup(const QString &database) : d(std::make_unique<State>())
         removeLeftovers(database);
         d->path = newBackupPath(database, d->claim);
         d->part = d->path + kPart;
+        d->twin.take(twinOf(d->path) + kPart);
     } catch (const Error &e) {
         d->error = e;
         d->copied = true;
@@ -1531,6 +1886,8 @@ RunBackup::~RunBackup()
         d->copier.join();
     if (!d->kept && !d->part.isEmpty())
         removeCopy(d->part);
+    if (d->twin.fd() >= 0 && !d->twinPlaced)
+        QFile::remove(twinOf(d->path) + kPart);
     if (!d->kept && d->madeFolder)
         ::rmdir(local(backupFolder(d->database)).constData());
 }

@@ -227,6 +227,8 @@ private Q_SLOTS:
     void weekOfBackupsTakesTheFilesRoom();
     void damagedBackupTakesOnlyWhatNamesIt_data();
     void damagedBackupTakesOnlyWhatNamesIt();
+    void betweenTwoRuns_data();
+    void betweenTwoRuns();
     void everyKeptStateRestores_data();
     void everyKeptStateRestores();
     void removeFromTheMiddle_data();
@@ -710,6 +712,62 @@ void TstSafekeeping::damagedBackupTakesOnlyWhatNamesIt()
             QVERIFY2(expandedHash(all[i]) == m_states[all[i]], qPrintable(all[i]));
     }
     QCOMPARE(db::newestSoundBackup(m_file), sound == 0 ? QString() : all[0]);
+}
+
+void TstSafekeeping::betweenTwoRuns_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::newRow("the file grows") << "grow";
+    QTest::newRow("the file shrinks") << "shrink";
+    QTest::newRow("the newest backup's index damaged") << "index";
+    QTest::newRow("a chunk of the newest backup damaged") << "chunk";
+}
+
+// A run's copy is compared with the newest backup as it streams, and the
+// newest becomes a patch against the copy: whatever came between the two
+// runs, every kept state restores, and only the newest is whole.
+void TstSafekeeping::betweenTwoRuns()
+{
+    QFETCH(QString, between);
+    addYear(m_file, 3000); // a file of several chunks
+    const QDateTime first(QDate(2008, 2, 4), QTime(7, 0));
+    auto runOnce = [&](int i) {
+        db::setBackupClockForTests(first.addSecs(600 * i).toUTC());
+        const QByteArray before = hash(m_file);
+        run().execute(QStringLiteral("UPDATE emp_sal SET erad_totl = ? WHERE month = '03'"), {QString::number(i)});
+        m_c.reset();
+        m_states[db::newestBackup(m_file)] = before;
+    };
+    runOnce(1);
+    runOnce(2);
+    const qint64 size = QFileInfo(m_file).size();
+    const QString newest = db::newestBackup(m_file);
+    if (between == "grow" || between == "shrink") {
+        db::Connection c(QStringLiteral("between")); // keeps no backup
+        c.open(m_file);
+        if (between == "grow") {
+            c.execute(QStringLiteral("UPDATE employees SET emp_name = emp_name || ?"), {QString(600, QLatin1Char('g'))});
+        } else {
+            c.execute(QStringLiteral("DELETE FROM emp_sal WHERE month > '04'"));
+            c.execute(QStringLiteral("VACUUM"));
+        }
+        c.close();
+        const qint64 now = QFileInfo(m_file).size();
+        QVERIFY2(between == "grow" ? now > size + (1 << 20) : now < size - (1 << 20), qPrintable(QString::number(now)));
+    } else {
+        // The index ends the file, its length last; the chunks come first.
+        const qint64 room = QFileInfo(newest).size();
+        QVERIFY(testfiles::overwrite(newest, between == "index" ? room - 4 : room / 4, QByteArray(4, '\xff')));
+    }
+    runOnce(3);
+    runOnce(4);
+    QCOMPARE(m_failures, QStringList());
+    verifyStates();
+    const QStringList all = db::backups(m_file);
+    QCOMPARE(all.size(), 4);
+    QVERIFY(compressed(all[0]) && QFileInfo::exists(all[0] + QStringLiteral(".twin")));
+    for (qsizetype i = 1; i < all.size(); ++i)
+        QVERIFY2(!compressed(all[i]), qPrintable(all[i])); // a patch begins with its header
 }
 
 void TstSafekeeping::everyKeptStateRestores_data()
