@@ -357,11 +357,10 @@ Error zstdError(size_t code)
 
 // A whole copy is compressed in chunks of kChunk bytes, each a zstd frame of
 // its own with its checksum, and ends with its index, a frame zstd skips (its
-// magic 0x184D2A5F): where each chunk's frame begins, the XXH3-64 of each
-// block of kBlock bytes, and the size and XXH3-128 of the whole state. `zstd
-// -d` expands the frames as one; the next run compares its copy with the
-// index block by block and expands only the chunks that hold blocks which
-// differ.
+// magic 0x184D2A5F): where each chunk's frame begins, and the size and
+// XXH3-128 of the whole state. `zstd -d` expands the frames as one. The next
+// run's copy takes over the frame of a chunk that has not changed instead of
+// compressing it again, and finds the blocks that differ chunk by chunk.
 constexpr qint64 kChunk = 1 << 20;
 constexpr quint32 kBlock = 4096;
 static_assert(kChunk % kBlock == 0);
@@ -403,7 +402,6 @@ struct Index {
     quint64 size = 0;           // of the state
     QByteArray hash;            // XXH3-128 of the state
     std::vector<quint64> frames; // where each chunk's frame begins, then where the index begins
-    std::vector<quint64> blocks; // XXH3-64 of each block
 };
 
 // Writes a whole copy, chunk by chunk (each kChunk bytes but the last),
@@ -428,23 +426,22 @@ public:
     WholeWriter(const WholeWriter &) = delete;
     WholeWriter &operator=(const WholeWriter &) = delete;
 
-    // The next chunk; returns the hashes of its blocks.
-    const quint64 *add(const char *data, size_t n)
+    // The next chunk; `frame`, when given, is a frame that expands to it.
+    void add(const char *data, size_t n, std::optional<QByteArrayView> frame = std::nullopt)
     {
         if (m_index.size % kChunk != 0 || n > size_t(kChunk))
             throw Error(kSystem, QStringLiteral("a chunk of the copy is out of step"));
-        const size_t made = ZSTD_compress2(m_z, m_buffer.data(), m_buffer.size(), data, n);
-        if (ZSTD_isError(made))
-            throw zstdError(made);
+        if (!frame) {
+            const size_t made = ZSTD_compress2(m_z, m_buffer.data(), m_buffer.size(), data, n);
+            if (ZSTD_isError(made))
+                throw zstdError(made);
+            frame = QByteArrayView(m_buffer.data(), qsizetype(made));
+        }
         m_index.frames.push_back(m_written);
-        m_out(m_buffer.data(), made);
-        m_written += made;
+        m_out(frame->data(), size_t(frame->size()));
+        m_written += quint64(frame->size());
         XXH3_128bits_update(m_hash, data, n);
-        const size_t first = m_index.blocks.size();
-        for (size_t at = 0; at < n; at += kBlock)
-            m_index.blocks.push_back(XXH3_64bits(data + at, std::min<size_t>(kBlock, n - at)));
         m_index.size += n;
-        return m_index.blocks.data() + first;
     }
 
     void finish()
@@ -455,13 +452,9 @@ public:
         appendLittleEndian64(body, m_index.size);
         body += m_index.hash;
         appendLittleEndian32(body, quint32(kChunk));
-        appendLittleEndian32(body, kBlock);
         appendLittleEndian32(body, quint32(m_index.frames.size()));
         for (quint64 at : m_index.frames)
             appendLittleEndian64(body, at);
-        appendLittleEndian32(body, quint32(m_index.blocks.size()));
-        for (quint64 h : m_index.blocks)
-            appendLittleEndian64(body, h);
         // The frame's whole length last, so that it is found from the end.
         QByteArray frame = kIndexMagic;
         appendLittleEndian32(frame, quint32(body.size() + 4));
@@ -529,23 +522,17 @@ std::optional<Index> readIndex(int fd)
     const char *p = frame.constData() + 8 + kIndexTag.size();
     const char *end = frame.constData() + length - 4;
     auto left = [&](qint64 n) { return end - p >= n; };
-    if (!left(8 + 16 + 12))
+    if (!left(8 + 16 + 8))
         return std::nullopt;
     Index index;
     index.size = littleEndian64(p);
     index.hash = QByteArray(p + 8, 16);
-    const quint32 chunk = littleEndian32(p + 24), block = littleEndian32(p + 28), frames = littleEndian32(p + 32);
-    p += 36;
-    const quint64 chunks = (index.size + kChunk - 1) / kChunk, blocks = (index.size + kBlock - 1) / kBlock;
-    if (chunk != kChunk || block != kBlock || frames != chunks + 1 || !left(qint64(frames) * 8 + 4))
+    const quint32 chunk = littleEndian32(p + 24), frames = littleEndian32(p + 28);
+    p += 32;
+    if (chunk != kChunk || frames != (index.size + kChunk - 1) / kChunk + 1 || !left(qint64(frames) * 8))
         return std::nullopt;
     for (quint32 i = 0; i < frames; ++i, p += 8)
         index.frames.push_back(littleEndian64(p));
-    if (littleEndian32(p) != blocks || !left(4 + qint64(blocks) * 8))
-        return std::nullopt;
-    p += 4;
-    for (quint64 i = 0; i < blocks; ++i, p += 8)
-        index.blocks.push_back(littleEndian64(p));
     if (p != end || index.frames.back() != quint64(st.st_size) - length ||
         !std::is_sorted(index.frames.begin(), index.frames.end()))
         return std::nullopt;
@@ -1089,12 +1076,12 @@ struct Given {
 };
 
 // The newest backup before the run's, a whole copy with an index, as the
-// run's copy streams past it. Each block of the copy is compared with the
-// hash the index holds of the same block; a block that differs is read from
-// the backup's chunk, expanded once for all its blocks. What it collects is
-// the backup as a patch against the copy, and the backup's state is hashed as
-// that patch makes it of the copy: the patch is kept only when that is the
-// hash of the backup's own state.
+// run's copy streams past it chunk by chunk: each of its chunks expanded
+// (only one held at a time) and compared with the copy's. A chunk that has
+// not changed gives the copy its frame; of one that has, the blocks that
+// differ are taken. What it collects is the backup as a patch against the
+// copy, kept only when the backup's state, hashed on the way, is the one its
+// index names.
 class Reverse {
 public:
     // Nothing when the backup is no whole copy with an index.
@@ -1121,26 +1108,36 @@ public:
     Reverse(const Reverse &) = delete;
     Reverse &operator=(const Reverse &) = delete;
 
-    // The copy's blocks, in order from the first, and their hashes.
-    void block(quint64 number, const char *data, size_t n, quint64 hash)
+    // The copy's chunks, in order from the first. Returns the backup's frame
+    // of the chunk when it expands to the very same bytes.
+    std::optional<QByteArrayView> chunk(const char *data, size_t n)
     {
-        if (m_failed || number >= m_index.blocks.size())
-            return;
-        if (length(number) == n && m_index.blocks[number] == hash)
+        const quint64 c = m_copyChunks++;
+        if (!load(c))
+            return std::nullopt;
+        const size_t had = length(c);
+        if (had == n && std::memcmp(m_chunk.data(), data, n) == 0) {
             XXH3_128bits_update(m_hash, data, n);
-        else
-            take(number);
+            return QByteArrayView(m_in.data(), qsizetype(m_in.size()));
+        }
+        for (size_t at = 0; at < had; at += kBlock) {
+            const size_t len = std::min<size_t>(kBlock, had - at);
+            if (at + len > n || std::memcmp(m_chunk.data() + at, data + at, len) != 0)
+                take(c, at, len);
+            else
+                XXH3_128bits_update(m_hash, data + at, len);
+        }
+        return std::nullopt;
     }
-
-    // After the copy's last block: how many it had.
-    void copied(quint64 blocks) { m_copyBlocks = blocks; }
 
     // Once copied: the backup as a patch against the copy, named
     // `reference`; nothing when the patch does not make its state.
     std::optional<Given> finish(const QString &reference)
     {
-        for (quint64 b = m_copyBlocks; b < m_index.blocks.size(); ++b)
-            take(b);
+        for (quint64 c = m_copyChunks; c + 1 < m_index.frames.size(); ++c)
+            if (load(c))
+                for (size_t at = 0; at < length(c); at += kBlock)
+                    take(c, at, std::min<size_t>(kBlock, length(c) - at));
         if (m_failed || canonical(XXH3_128bits_digest(m_hash)) != m_index.hash)
             return std::nullopt;
         QByteArray content;
@@ -1161,32 +1158,31 @@ private:
             XXH3_128bits_reset(m_hash);
     }
 
-    size_t length(quint64 block) const { return size_t(std::min<quint64>(kBlock, m_index.size - block * kBlock)); }
+    size_t length(quint64 chunk) const { return size_t(std::min<quint64>(kChunk, m_index.size - chunk * kChunk)); }
 
-    // A block of the backup's state taken into the patch.
-    void take(quint64 block)
+    // The backup's chunk expanded, its frame held; false when there is no
+    // such chunk or it cannot be expanded (then no patch is made).
+    bool load(quint64 chunk)
     {
-        if (m_failed)
-            return;
-        const quint64 chunk = block * kBlock / kChunk;
-        if (qint64(chunk) != m_loaded) {
-            const quint64 from = m_index.frames[chunk], to = m_index.frames[chunk + 1];
-            const size_t expanded = size_t(std::min<quint64>(kChunk, m_index.size - chunk * kChunk));
-            m_in.resize(size_t(to - from));
-            m_chunk.resize(size_t(kChunk));
-            const size_t made = ::pread(m_fd, m_in.data(), m_in.size(), off_t(from)) == ssize_t(m_in.size())
-                                    ? ZSTD_decompressDCtx(m_z, m_chunk.data(), expanded, m_in.data(), m_in.size())
-                                    : 0;
-            if (ZSTD_isError(made) || made != expanded) {
-                m_failed = true;
-                return;
-            }
-            m_loaded = qint64(chunk);
-        }
-        const char *bytes = m_chunk.data() + (block * kBlock - chunk * kChunk);
-        m_differ.push_back(quint32(block));
-        m_blocks.append(bytes, qsizetype(length(block)));
-        XXH3_128bits_update(m_hash, bytes, length(block));
+        if (m_failed || chunk + 1 >= m_index.frames.size())
+            return false;
+        const quint64 from = m_index.frames[chunk], to = m_index.frames[chunk + 1];
+        m_in.resize(size_t(to - from));
+        m_chunk.resize(size_t(kChunk));
+        const size_t made = ::pread(m_fd, m_in.data(), m_in.size(), off_t(from)) == ssize_t(m_in.size())
+                                ? ZSTD_decompressDCtx(m_z, m_chunk.data(), m_chunk.size(), m_in.data(), m_in.size())
+                                : 0;
+        m_failed = ZSTD_isError(made) || made != length(chunk);
+        return !m_failed;
+    }
+
+    // A block of the loaded chunk, at `at` in it, taken into the patch.
+    void take(quint64 chunk, size_t at, size_t n)
+    {
+        const char *bytes = m_chunk.data() + at;
+        m_differ.push_back(quint32((chunk * kChunk + at) / kBlock));
+        m_blocks.append(bytes, qsizetype(n));
+        XXH3_128bits_update(m_hash, bytes, n);
     }
 
     int m_fd;
@@ -1195,8 +1191,7 @@ private:
     Seen m_seen{};
     Index m_index;
     std::vector<char> m_in, m_chunk;
-    qint64 m_loaded = -1;
-    quint64 m_copyBlocks = 0;
+    quint64 m_copyChunks = 0;
     bool m_failed = false;
     std::vector<quint32> m_differ;
     QByteArray m_blocks;
@@ -1598,8 +1593,8 @@ quint32 changeCounter(const char *header)
 }
 
 // A state of `size` bytes, read chunk by chunk through `read(at, into, n)`
-// into one buffer, written as a whole copy through `out`; each block handed
-// to `reverse` too.
+// into one buffer, written as a whole copy through `out`; each chunk
+// compared by `reverse` too.
 void streamWhole(qint64 size, const std::function<void(qint64, char *, qint64)> &read,
                  const std::function<void(const char *, size_t)> &out, const std::atomic<bool> &stop, Reverse *reverse)
 {
@@ -1610,14 +1605,10 @@ void streamWhole(qint64 size, const std::function<void(qint64, char *, qint64)> 
             throw Error(kSystem, QStringLiteral("the copy was stopped"));
         const qint64 n = std::min(kChunk, size - at);
         read(at, buffer.data(), n);
-        const quint64 *hashes = z.add(buffer.constData(), size_t(n));
-        for (qint64 b = 0; reverse && b * kBlock < n; ++b)
-            reverse->block(quint64(at / kBlock + b), buffer.constData() + b * kBlock,
-                           size_t(std::min<qint64>(kBlock, n - b * kBlock)), hashes[b]);
+        z.add(buffer.constData(), size_t(n),
+              reverse ? reverse->chunk(buffer.constData(), size_t(n)) : std::nullopt);
     }
     z.finish();
-    if (reverse)
-        reverse->copied(quint64((size + kBlock - 1) / kBlock));
 }
 
 // The file as the engine's read lock holds it, compressed onto `to`: read
@@ -1780,9 +1771,11 @@ struct RunBackup::State {
     std::thread copier;
     std::atomic<bool> stop{false};
     std::optional<Error> error; // written by the copier before `copied`
+    std::optional<Error> syncError; // written by the copier before `synced`
     std::mutex mutex;
     std::condition_variable changed;
     bool copied = false; // the copy is complete, or failed
+    bool synced = false; // the copy is on the disk, or failed
     bool kept = false;
     bool madeFolder = false; // removed again, when left empty, with a copy not kept
     std::optional<quint32> counter; // the copied state's file change counter
@@ -1798,7 +1791,8 @@ struct RunBackup::State {
 
     // On the copier's thread: the copy and its twin, compared as they
     // stream with the newest backup before, which becomes a patch against
-    // the copy; then the re-encodes the backups before it need once it is
+    // the copy; the copy forced onto the disk while the run goes on, before
+    // it may be kept; then the re-encodes the backups before it need once it is
     // kept, prepared while the run goes on and put in place once it is kept
     // (or, when the folder changed meanwhile or a re-encode needs more than
     // the copy gave, made again then); nothing when it is not.
@@ -1809,12 +1803,19 @@ struct RunBackup::State {
             if (const QStringList all = backups(database); !all.isEmpty())
                 reverse = Reverse::open(all[0]);
             copyLiveFile(database, part, claim, twin.fd(), stop, counter, reverse.get());
-            syncFile(claim);
         } catch (const Error &e) {
             error = e;
         }
         set(&State::copied);
-        if (error)
+        if (!error) {
+            try {
+                syncFile(claim);
+            } catch (const Error &e) {
+                syncError = e;
+            }
+        }
+        set(&State::synced);
+        if (error || syncError)
             return;
         // The twin on the disk before it takes its name; one that cannot be
         // is made again from the backup.
@@ -1868,7 +1869,7 @@ RunBackup::RunBackup(const QString &database) : d(std::make_unique<State>())
         d->twin.take(twinOf(d->path) + kPart);
     } catch (const Error &e) {
         d->error = e;
-        d->copied = true;
+        d->copied = d->synced = true;
         return;
     }
     d->copier = std::thread([s = d.get()] { s->work(); });
@@ -1900,11 +1901,16 @@ void RunBackup::wait()
 
 QString RunBackup::keep()
 {
-    wait();
+    {
+        std::unique_lock lock(d->mutex);
+        d->changed.wait(lock, [this] { return d->synced; });
+    }
     if (d->kept)
         return d->path;
     if (d->error)
         throw *d->error;
+    if (d->syncError)
+        throw *d->syncError;
     replaceFile(d->part, d->path);
     d->set(&State::kept);
     return d->path;

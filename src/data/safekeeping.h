@@ -64,10 +64,12 @@ public:
     RunBackup(const RunBackup &) = delete;
     RunBackup &operator=(const RunBackup &) = delete;
 
-    // Waits for what is left of the copy. A copy that failed says so at keep().
+    // Waits until the copy has read the file. A copy that failed says so at
+    // keep().
     void wait();
-    // Waits, gives the copy its backup name and removes the backups the
-    // keeping rule lets go. Returns its path; Error when the copy failed.
+    // Waits until the copy is on the disk, gives it its backup name and
+    // removes the backups the keeping rule lets go. Returns its path; Error
+    // when the copy failed.
     QString keep();
     bool kept() const;
     // Whether the copy is complete and holds the file as it is now, as the
