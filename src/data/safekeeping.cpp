@@ -463,8 +463,6 @@ public:
         m_out(frame.constData(), size_t(frame.size()));
     }
 
-    const Index &index() const { return m_index; }
-
 private:
     std::function<void(const char *, size_t)> m_out;
     ZSTD_CCtx *m_z;
@@ -668,10 +666,11 @@ void copyInto(const QString &from, const Claim &to)
 // from that state, compressed, so that it takes the room of what the runs
 // between them changed. Removing the oldest breaks no chain; a backup removed
 // from the middle has the one that named it re-encoded against its own
-// reference first. A re-encode is written under the backup's name with
-// ".part" added, decoded back and compared with the state it stands for,
-// forced onto the disk and only then renamed over the backup: at every moment
-// each backup restores its state.
+// reference first. A re-encode is made from states whose hashes were checked
+// (the run's copy and the backup before it, see Reverse, or states expanded
+// whole), written under the backup's name with ".part" added, read back and
+// compared with what was encoded, forced onto the disk and only then renamed
+// over the backup: at every moment each backup restores its state.
 
 // How many of the newest kept backups are whole copies.
 constexpr int kWholeKept = 1;
@@ -1792,10 +1791,10 @@ struct RunBackup::State {
     // On the copier's thread: the copy and its twin, compared as they
     // stream with the newest backup before, which becomes a patch against
     // the copy; the copy forced onto the disk while the run goes on, before
-    // it may be kept; then the re-encodes the backups before it need once it is
-    // kept, prepared while the run goes on and put in place once it is kept
-    // (or, when the folder changed meanwhile or a re-encode needs more than
-    // the copy gave, made again then); nothing when it is not.
+    // it may be kept; then the re-encodes the backups before it need once it
+    // is kept, prepared while the run goes on and put in place once it is
+    // kept (or, when the folder changed meanwhile or a re-encode needs more
+    // than the copy gave, made again then); nothing when it is not.
     void work()
     {
         std::unique_ptr<Reverse> reverse;
