@@ -1,6 +1,6 @@
 #pragma once
-// The one application-wide connection to varneth.mdb and the rowsets read
-// through it.
+// The one application-wide connection to varneth.mdb, or to a PostgreSQL
+// server named by a libpq URI (data/server.h), and the rowsets read through it.
 //
 // Reopen rule: every statement first tests whether the connection is open and
 // reopens it with the path of the first open when it is not, so a command may
@@ -98,10 +98,17 @@ public:
     // to be read, writable; otherwise Error naming the file's full path, and
     // the connection stays closed. The path is kept for every later reopen.
     enum class Use { Write, ReadOnly };
+    // A server's URI (data/server.h) opens that database instead; its
+    // tables must be the program's, and the backups are the server's own.
     void open(const QString &path, Use use = Use::Write);
     bool isOpen() const;
     void close();
     QString path() const { return m_path; }
+    // Whether the database is on a PostgreSQL server rather than a file.
+    bool isServer() const { return m_server; }
+    // How messages name the database: the file's path, or the server's URI
+    // without any password.
+    QString shown() const { return m_shown; }
 
     // Runs a query and returns its rowset on the first row.
     Rowset query(const QString &sql, const QVariantList &params = {});
@@ -126,8 +133,9 @@ public:
     void createMissing();
 
     QSqlDatabase handle() const;
-    // The engine's own handle (an sqlite3 *), opened by the reopen rule, for
-    // a reader that steps through many rows on the engine's C interface.
+    // The engine's own handle, opened by the reopen rule, for a reader that
+    // steps through many rows on the engine's C interface: an sqlite3 * for
+    // a file, a PGconn * (libpq) on a server.
     void *engine();
 
     // Backups: once set on an open connection, a copy of the file as it is
@@ -153,6 +161,9 @@ private:
     // is lost: every later statement and the commit inside it give this
     // first error, and nothing runs outside the transaction by mistake.
     Error failed(const QSqlError &e);
+    Error engineError(const QSqlError &e) const;
+    // Whether a server's connection was lost (the server went away).
+    bool serverLost();
     bool engineInTransaction();
     void checkWritable();
     void openHandle();
@@ -170,6 +181,8 @@ private:
 
     QString m_name;
     QString m_path;
+    QString m_shown;
+    bool m_server = false;
     int m_depth = 0;
     bool m_keepBackups = false;
     bool m_backedUp = false; // kept, or its failure said

@@ -25,10 +25,14 @@ const ItemTable &items(TypeKind kind)
 }
 
 const QString kKey = QStringLiteral("emp_num = ? AND month = ? AND year = ?");
-// An employee's year: the year is kept out of the index choice ("+year"), so
-// the engine searches by the employee's key rather than reading the whole
-// year through the (year, month) index of emp_sal.
-const QString kYearOf = QStringLiteral("emp_num = ? AND +year = ?");
+// An employee's year: in a file the year is kept out of the index choice
+// ("+year"), so that SQLite searches by the employee's key rather than
+// reading the whole year through the (year, month) index of emp_sal; a
+// server's planner weighs both itself.
+QString yearOf(const Connection &c)
+{
+    return c.isServer() ? QStringLiteral("emp_num = ? AND year = ?") : QStringLiteral("emp_num = ? AND +year = ?");
+}
 
 } // namespace
 
@@ -80,12 +84,12 @@ Rowset findMonth(Connection &c, const MonthKey &k)
 
 double yearFreeSection(Connection &c, const QString &employee, const QString &year)
 {
-    return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE ") + kYearOf, {employee, year}).number(0);
+    return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE ") + yearOf(c), {employee, year}).number(0);
 }
 
 double yearTax(Connection &c, const QString &employee, const QString &year)
 {
-    return c.query(QStringLiteral("SELECT sum(tax) AS prev_tax FROM emp_sal WHERE ") + kYearOf, {employee, year})
+    return c.query(QStringLiteral("SELECT sum(tax) AS prev_tax FROM emp_sal WHERE ") + yearOf(c), {employee, year})
         .number(QStringLiteral("prev_tax"));
 }
 
@@ -143,7 +147,7 @@ Rowset monthEmployees(Connection &c, const QString &month, const QString &year)
 
 QString latestMonthBefore(Connection &c, const MonthKey &k)
 {
-    return c.query(QStringLiteral("SELECT max(month) FROM emp_sal WHERE ") + kYearOf + QStringLiteral(" AND month < ?"),
+    return c.query(QStringLiteral("SELECT max(month) FROM emp_sal WHERE ") + yearOf(c) + QStringLiteral(" AND month < ?"),
                    {k.employee, k.year, k.month})
         .text(0);
 }
@@ -159,13 +163,20 @@ bool monthHasItems(Connection &c, const MonthKey &k)
 Rowset monthsToCarry(Connection &c, int month, int year)
 {
     const QString previous = fmt::twoDigits(month - 1), current = fmt::twoDigits(month), y = fmt::fourDigits(year);
+    // The month an employee left, read as SQLite reads a text as a whole
+    // number (its leading digits, 0 without any), on a server too.
+    const QString leaveMonth = c.isServer()
+                                   ? QStringLiteral("COALESCE(substring(e.leave_month from "
+                                                    "'^[[:space:]]*([+-]?[0-9]{1,9})')::integer, 0)")
+                                   : QStringLiteral("CAST(e.leave_month AS INTEGER)");
     return c.query(QStringLiteral("SELECT s.emp_num, "
                                   "EXISTS (SELECT 1 FROM emp_sal AS n WHERE n.emp_num = s.emp_num AND n.month = ? "
                                   "AND n.year = ?) AS entered, "
-                                  "(e.work_period IN ('1', '3') AND CAST(e.leave_month AS INTEGER) BETWEEN 1 AND ?) "
+                                  "(e.work_period IN ('1', '3') AND %1 BETWEEN 1 AND ?) "
                                   "AS left_before "
                                   "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
-                                  "WHERE s.month = ? AND s.year = ? ORDER BY s.emp_num"),
+                                  "WHERE s.month = ? AND s.year = ? ORDER BY s.emp_num")
+                       .arg(leaveMonth),
                    {current, y, month - 1, previous, y});
 }
 

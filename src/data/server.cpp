@@ -114,16 +114,15 @@ bool ServerSession::hasTables() const
     return q.value(0).toInt() > 0;
 }
 
-QStringList checkServerTables(const QString &uri)
+QStringList serverTableFindings(const QSqlDatabase &db, QSet<QString> *missingLater)
 {
-    const ServerSession server(uri);
     // The columns of every table, as the server folds unquoted names.
     QHash<QString, QHash<QString, QString>> found;
     {
-        QSqlQuery q(server.db());
+        QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
                                    "WHERE table_schema = current_schema()")))
-            throw server.failed(q.lastError().text());
+            throw Error(QStringLiteral("PostgreSQL"), q.lastError().text().trimmed());
         while (q.next())
             found[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toString());
     }
@@ -134,6 +133,8 @@ QStringList checkServerTables(const QString &uri)
         if (columns == found.constEnd()) {
             if (!t.addedLater)
                 findings << QStringLiteral("the table %1 is missing").arg(QLatin1String(t.name));
+            else if (missingLater)
+                missingLater->insert(QString::fromLatin1(t.name));
             continue;
         }
         for (const schema::Column &c : t.columns) {
@@ -149,6 +150,16 @@ QStringList checkServerTables(const QString &uri)
         }
     }
     return findings;
+}
+
+QStringList checkServerTables(const QString &uri)
+{
+    const ServerSession server(uri);
+    try {
+        return serverTableFindings(server.db());
+    } catch (const Error &e) {
+        throw server.failed(e.description);
+    }
 }
 
 } // namespace db

@@ -8,6 +8,7 @@
 
 #include "data/connection.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -55,5 +56,9 @@ private:
 // table a later version of the program added may be missing. Throws Error
 // with the server's cause when it cannot be reached.
 QStringList checkServerTables(const QString &uri);
+// The same on an open connection; the tables of a later version of the
+// program that are missing go to `missingLater`. Error with the server's
+// cause when the columns cannot be read.
+QStringList serverTableFindings(const QSqlDatabase &db, QSet<QString> *missingLater = nullptr);
 
 } // namespace db
