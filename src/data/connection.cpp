@@ -175,7 +175,7 @@ void Connection::openHandle()
             throw Error(kServerSource, a.error, true);
         configure(m_db, a);
         if (!m_db.open())
-            throw Error(kServerSource, m_db.lastError().text().trimmed());
+            throw Error(kServerSource, serverCause(m_db.lastError()));
         ++m_handle;
         return;
     }
@@ -336,10 +336,7 @@ Error Connection::engineError(const QSqlError &e) const
 {
     if (!m_server)
         return sqlError(e);
-    QString desc = e.databaseText().trimmed();
-    if (desc.isEmpty())
-        desc = e.driverText().trimmed();
-    return Error(kServerSource, m_shown + QStringLiteral(": ") + desc);
+    return Error(kServerSource, m_shown + QStringLiteral(": ") + serverCause(e));
 }
 
 // A failing statement inside a transaction on a server leaves the

@@ -167,11 +167,16 @@ const Table &table(const char *name)
 QStringList createStatements(const Table &t, Engine engine)
 {
     QStringList cols, key;
+    // On a server amounts are doubles, as SQLite keeps them, and texts
+    // compare and sort by their bytes, as in a file, whatever the
+    // database's own collation.
     for (const Column &c : t.columns) {
-        const bool amount = qstrcmp(c.type, R) == 0;
-        cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), engine == Engine::PostgreSQL && amount
-                                                                        ? QStringLiteral("DOUBLE PRECISION")
-                                                                        : QLatin1String(c.type));
+        QString type = QLatin1String(c.type);
+        if (engine == Engine::PostgreSQL && qstrcmp(c.type, R) == 0)
+            type = QStringLiteral("DOUBLE PRECISION");
+        else if (engine == Engine::PostgreSQL && qstrcmp(c.type, T) == 0)
+            type = QStringLiteral("TEXT COLLATE \"C\"");
+        cols << QLatin1String(c.name) + QLatin1Char(' ') + type;
     }
     for (const char *k : t.uniqueKey)
         key << QLatin1String(k);

@@ -16,6 +16,11 @@
 
 namespace db {
 
+QString serverCause(const QSqlError &e)
+{
+    return (e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText()).simplified();
+}
+
 bool isServerUri(const QString &name)
 {
     return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://"));
@@ -31,7 +36,7 @@ ServerAddress parseServerUri(const QString &uri)
     std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)> options(
         PQconninfoParse(uri.toUtf8().constData(), &error), PQconninfoFree);
     if (!options) {
-        a.error = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        a.error = error ? QString::fromUtf8(error).simplified() : QStringLiteral("out of memory");
         PQfreemem(error);
         return a;
     }
@@ -77,7 +82,7 @@ ServerSession::ServerSession(const QString &uri)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     configure(db, a);
     if (!db.open()) {
-        const Error e = failed(db.lastError().text());
+        const Error e = failed(serverCause(db.lastError()));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw e;
@@ -101,7 +106,7 @@ QSqlDatabase ServerSession::db() const
 
 Error ServerSession::failed(const QString &cause) const
 {
-    return Error(QStringLiteral("PostgreSQL"), m_shown + QStringLiteral(": ") + cause.trimmed());
+    return Error(QStringLiteral("PostgreSQL"), m_shown + QStringLiteral(": ") + cause.simplified());
 }
 
 bool ServerSession::hasTables() const
@@ -110,7 +115,7 @@ bool ServerSession::hasTables() const
     if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                "WHERE table_schema NOT IN ('pg_catalog', 'information_schema')")) ||
         !q.next())
-        throw failed(q.lastError().text());
+        throw failed(serverCause(q.lastError()));
     return q.value(0).toInt() > 0;
 }
 
@@ -122,7 +127,7 @@ QStringList serverTableFindings(const QSqlDatabase &db, QSet<QString> *missingLa
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
                                    "WHERE table_schema = current_schema()")))
-            throw Error(QStringLiteral("PostgreSQL"), q.lastError().text().trimmed());
+            throw Error(QStringLiteral("PostgreSQL"), serverCause(q.lastError()));
         while (q.next())
             found[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toString());
     }

@@ -10,9 +10,13 @@
 
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace db {
+
+// The server's own words for a failure, on one line.
+QString serverCause(const QSqlError &e);
 
 // Whether a database name is a server's URI rather than a file's path.
 bool isServerUri(const QString &name);

@@ -17,7 +17,7 @@ ServerQuery::ServerQuery(Connection &c, const char *sql, const std::vector<std::
     const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return;
-    const QString cause = QString::fromUtf8(m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(conn)).trimmed();
+    const QString cause = QString::fromUtf8(m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(conn)).simplified();
     PQclear(m_result);
     m_result = nullptr;
     throw Error(QStringLiteral("PostgreSQL"), c.shown() + QStringLiteral(": ") + cause);
