@@ -84,8 +84,11 @@ QString Startup::database(const QString &programDir)
 {
     const QString settings = settingsPath(programDir);
     if (QFileInfo::exists(settings)) {
-        const QString server =
-            QSettings(settings, QSettings::IniFormat).value(QStringLiteral("database/server")).toString().trimmed();
+        // A URI with a comma reads as a list: it is joined again.
+        const QVariant value = QSettings(settings, QSettings::IniFormat).value(QStringLiteral("database/server"));
+        const QString server = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                                         : value.toString())
+                                   .trimmed();
         if (!server.isEmpty())
             return server;
     }

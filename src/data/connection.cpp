@@ -205,6 +205,10 @@ void Connection::open(const QString &path, Use use)
     // An empty name would make the engine create a file of its own name.
     if (path.trimmed().isEmpty())
         throw Error(kSource, QStringLiteral("No database file was named."), true);
+    if (m_db.isOpen()) {
+        m_control.clear();
+        m_db.close();
+    }
     if (m_db.isValid() && m_server != isServerUri(path)) {
         // Another engine's driver: the old one goes with its name.
         m_db.close();
@@ -222,7 +226,8 @@ void Connection::open(const QString &path, Use use)
         if (m_keepBackups && !m_server)
             startBackup();
     } catch (const Error &e) {
-        close();
+        m_control.clear();
+        m_db.close();
         // Every refusal names the database it is about: a server first, as
         // its other messages do.
         if (m_server)
@@ -345,19 +350,45 @@ Error Connection::engineError(const QSqlError &e) const
 Error Connection::failed(const QSqlError &e)
 {
     const Error error = engineError(e);
-    if (m_depth > 0 && !m_lost && (m_server ? serverLost() : !engineInTransaction()))
+    if (m_depth > 0 && !m_lost && (m_server ? serverGone() : !engineInTransaction()))
         m_lost = error;
     return error;
 }
 
+namespace {
+
+PGconn *serverHandle(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+
+} // namespace
+
 bool Connection::serverLost()
 {
-    if (!m_server || !m_db.isOpen())
+    PGconn *const conn = m_server ? serverHandle(m_db) : nullptr;
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+// After a failure: the driver closes a connection it found lost; libpq may
+// learn that the server ended it only at the next exchange, which a probe
+// makes (inside a transaction the probe fails as the transaction has, and
+// the connection stays).
+bool Connection::serverGone()
+{
+    if (!m_server)
         return false;
-    const QVariant h = m_db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)
-        return false;
-    return PQstatus(*static_cast<PGconn *const *>(h.constData())) == CONNECTION_BAD;
+    PGconn *const conn = serverHandle(m_db);
+    if (!conn)
+        return true;
+    if (PQstatus(conn) != CONNECTION_BAD)
+        PQclear(PQexec(conn, "SELECT 1"));
+    return PQstatus(conn) == CONNECTION_BAD;
 }
 
 bool Connection::engineInTransaction()
@@ -375,6 +406,8 @@ void Connection::close()
 {
     if (m_depth > 0)
         throw std::logic_error("the connection cannot be closed inside a transaction");
+    if (m_server)
+        return;
     m_control.clear();
     m_db.close();
 }
@@ -409,18 +442,40 @@ std::shared_ptr<QSqlQuery> Connection::run(const QString &sql, const QVariantLis
     q->setForwardOnly(true);
     // A server prepares no statement that defines tables: one without
     // values runs as it stands.
-    if (m_server && params.isEmpty()) {
-        if (!q->exec(sql))
-            throw failed(q->lastError());
+    const auto exec = [&] {
+        if (m_server && params.isEmpty())
+            return q->exec(sql);
+        if (!q->prepare(sql))
+            return false;
+        for (int i = 0; i < params.size(); ++i)
+            q->bindValue(i, params[i]);
+        return q->exec();
+    };
+    if (exec())
         return q;
+    // Outside a transaction, a server that went away and came back since the
+    // last statement is met with a new connection, once.
+    if (m_depth == 0 && reconnected()) {
+        q = std::make_shared<QSqlQuery>(handle());
+        q->setForwardOnly(true);
+        if (exec())
+            return q;
     }
-    if (!q->prepare(sql))
-        throw failed(q->lastError());
-    for (int i = 0; i < params.size(); ++i)
-        q->bindValue(i, params[i]);
-    if (!q->exec())
-        throw failed(q->lastError());
-    return q;
+    throw failed(q->lastError());
+}
+
+bool Connection::reconnected()
+{
+    if (!serverGone())
+        return false;
+    m_control.clear();
+    m_db.close();
+    try {
+        openHandle();
+    } catch (const Error &) {
+        return false;
+    }
+    return true;
 }
 
 Rowset Connection::query(const QString &sql, const QVariantList &params)
@@ -465,9 +520,13 @@ void Connection::control(Control kind, int depth)
     // none of them), and its transaction takes its locks as it writes.
     if (m_server) {
         QSqlQuery q(m_db);
-        if (!q.exec(kind == Begin ? QStringLiteral("BEGIN") : text()))
-            throw failed(q.lastError());
-        return;
+        if (q.exec(kind == Begin ? QStringLiteral("BEGIN") : text()))
+            return;
+        // A transaction begins on a new connection when the server went away
+        // and came back since the last statement.
+        if (kind == Begin && depth == 0 && reconnected() && QSqlQuery(m_db).exec(QStringLiteral("BEGIN")))
+            return;
+        throw failed(q.lastError());
     }
     std::shared_ptr<QSqlQuery> &q = m_control[kind * 1000 + depth];
     if (!q) {

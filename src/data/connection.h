@@ -4,7 +4,8 @@
 //
 // Reopen rule: every statement first tests whether the connection is open and
 // reopens it with the path of the first open when it is not, so a command may
-// close the connection when it ends and the next statement still runs.
+// close the connection when it ends and the next statement still runs. A
+// server's connection lost meanwhile is made again the same way.
 //
 // Every value goes in as a bound parameter; no text is ever spliced into SQL.
 
@@ -36,6 +37,10 @@ public:
     // missing, is no database, or lacks the tables as the program writes
     // them), as against a good file that is busy or failing.
     bool unusableFile = false;
+    // Set when an update or delete was refused because another connection
+    // changed the record since it was loaded (data/records.h).
+    enum class Changed { No, Employee, Month };
+    Changed changed = Changed::No;
 };
 
 // The rows of a query, standing on the first row (at end at once when there
@@ -102,6 +107,10 @@ public:
     // tables must be the program's, and the backups are the server's own.
     void open(const QString &path, Use use = Use::Write);
     bool isOpen() const;
+    // Closes a file, so that nothing holds it between commands. A server's
+    // connection stays open between commands (a new one for each would cost
+    // the server a process and the network its round trips); it ends with
+    // the object or the next open.
     void close();
     QString path() const { return m_path; }
     // Whether the database is on a PostgreSQL server rather than a file.
@@ -162,8 +171,13 @@ private:
     // first error, and nothing runs outside the transaction by mistake.
     Error failed(const QSqlError &e);
     Error engineError(const QSqlError &e) const;
-    // Whether a server's connection was lost (the server went away).
+    // Whether a server's connection is known lost (the server went away);
+    // serverGone() asks the server after a failure.
     bool serverLost();
+    bool serverGone();
+    // After a failure outside a transaction: whether the server's connection
+    // was lost and is made again, so the statement may run once more.
+    bool reconnected();
     bool engineInTransaction();
     void checkWritable();
     void openHandle();

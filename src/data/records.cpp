@@ -82,6 +82,55 @@ Rowset findMonth(Connection &c, const MonthKey &k)
     return c.query(QStringLiteral("SELECT * FROM emp_sal WHERE ") + kKey, k.values());
 }
 
+namespace {
+
+// The version of the one row of `table` with the key, locked when asked.
+QString rowVersion(Connection &c, const char *table, const QString &where, const QVariantList &key, bool lock)
+{
+    if (!c.isServer())
+        return QString();
+    return c.query(QStringLiteral("SELECT xmin::text FROM %1 WHERE %2%3")
+                       .arg(QLatin1String(table), where, lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                   key)
+        .text(0);
+}
+
+void checkUnchanged(const QString &now, const QString &loaded, Error::Changed what, const QString &record)
+{
+    if (now == loaded)
+        return;
+    Error e(QStringLiteral("PostgreSQL"), QStringLiteral("%1 was changed by another connection since it was loaded")
+                                              .arg(record));
+    e.changed = what;
+    throw e;
+}
+
+} // namespace
+
+QString employeeVersion(Connection &c, const QString &employee)
+{
+    return rowVersion(c, "employees", QStringLiteral("emp_num = ?"), {employee}, false);
+}
+
+QString monthVersion(Connection &c, const MonthKey &k)
+{
+    return rowVersion(c, "emp_sal", kKey, k.values(), false);
+}
+
+void checkEmployeeUnchanged(Connection &c, const QString &employee, const QString &loaded)
+{
+    if (c.isServer())
+        checkUnchanged(rowVersion(c, "employees", QStringLiteral("emp_num = ?"), {employee}, true), loaded,
+                       Error::Changed::Employee, QStringLiteral("the master record of employee %1").arg(employee));
+}
+
+void checkMonthUnchanged(Connection &c, const MonthKey &k, const QString &loaded)
+{
+    if (c.isServer())
+        checkUnchanged(rowVersion(c, "emp_sal", kKey, k.values(), true), loaded, Error::Changed::Month,
+                       QStringLiteral("the monthly record of employee %1 for %2/%3").arg(k.employee, k.month, k.year));
+}
+
 double yearFreeSection(Connection &c, const QString &employee, const QString &year)
 {
     return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE ") + yearOf(c), {employee, year}).number(0);

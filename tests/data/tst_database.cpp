@@ -298,7 +298,7 @@ void TstDatabase::reopenRule()
 {
     m_c->open(m_path);
     m_c->close();
-    QVERIFY(!m_c->isOpen());
+    QVERIFY(testdb::released(*m_c));
     m_c->execute("INSERT INTO employees (emp_num) VALUES (?)", {"00001"});
     QVERIFY(m_c->isOpen());
     m_c->close();

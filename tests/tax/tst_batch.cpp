@@ -389,8 +389,7 @@ void TstBatch::failureKeepsEarlierEmployees()
     }
     // 00003's monthly record refuses the run's write, after its slices row
     // was inserted.
-    m_c->execute("CREATE TRIGGER refuse BEFORE UPDATE ON emp_sal WHEN new.emp_num = '00003' "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    testdb::refuse(*m_c, "UPDATE", "emp_sal", "refused", "new.emp_num = '00003'");
 
     if (throughCli) {
         const cli::Run r = cli::run({"compute", m_path, "01", "2008"});
