@@ -11,6 +11,13 @@
 //   batch    the tax run of June, RUNS times (default 5) on each engine in
 //            turn, through the program's own run. Goal: the server's median
 //            within 2 x the file's.
+//   load     the reads of one employee's June as the employee level makes
+//            them (bench_load's four, and on a server the versions of the
+//            master and monthly records), 200 employees spread over the
+//            year, on the server. Goal: median under 10 ms.
+//   page     the totals report window (offscreen) started for January to
+//            December on the server, up to its first page. Goal: under
+//            0.1 s.
 //   year     every month of the year computed on each engine, in calendar
 //            order; the server's tables copied back into a file and every
 //            table compared row for row with the file's (all but when each
@@ -20,11 +27,16 @@
 
 #include "data/connection.h"
 #include "data/copy.h"
+#include "data/records.h"
+#include "reports/totalsreport.h"
+#include "ui/messagebox.h"
+#include "data/calendar.h"
 #include "data/schema.h"
 #include "support/pgserver.h"
 #include "tax/batch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +58,32 @@ double run(db::Connection &c, int month)
     const double secs = t.nsecsElapsed() / 1e9;
     if (!r.ok())
         die(QStringLiteral("the run of %1 failed: %2").arg(month).arg(r.failure->error.description));
+    return secs;
+}
+
+double load(db::Connection &c, const db::MonthKey &key, double &sum)
+{
+    QElapsedTimer t;
+    t.start();
+    sum += db::yearFreeSection(c, key.employee, key.year);
+    sum += db::findEmployee(c, key.employee).number(QStringLiteral("basic_sal"));
+    sum += db::employeeVersion(c, key.employee).size();
+    sum += db::findMonth(c, key).number(QStringLiteral("tax"));
+    sum += db::monthVersion(c, key).size();
+    sum += db::yearTax(c, key.employee, key.year);
+    return t.nsecsElapsed() / 1e9;
+}
+
+double firstPage(reports::TotalsReport &w)
+{
+    w.prefill(1, 12, 2008);
+    ui::MessageBox::clearShown();
+    QElapsedTimer t;
+    t.start();
+    w.Fill_Report();
+    const double secs = t.nsecsElapsed() / 1e9;
+    if (ui::MessageBox::shown().size() != 1 || w.cell(14, 0)->text() != QLatin1String("15"))
+        die(QStringLiteral("the first page did not come: %1").arg(ui::MessageBox::shown().join(QLatin1Char('|'))));
     return secs;
 }
 
@@ -76,7 +114,9 @@ QStringList rows(sqlite3 *db, const db::schema::Table &t)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const Arguments args = employerArguments("bench_server DATABASE [N] [RUNS]", 5);
     QTemporaryDir work;
     const QString file = work.filePath(QStringLiteral("file.mdb"));
@@ -115,6 +155,38 @@ int main(int argc, char *argv[])
                  .arg(median(s) / median(f), 0, 'f', 2)
                  .arg(args.count)
           << Qt::endl;
+
+    {
+        double sum = 0;
+        std::vector<db::MonthKey> keys;
+        for (int i = 0; i < 200; ++i)
+            keys.push_back(db::monthKey(QString::number(qint64(i) * args.employees / 200), QStringLiteral("6"),
+                                        QStringLiteral("2008")));
+        for (const db::MonthKey &k : keys)
+            load(onServer, k, sum);
+        std::vector<double> times;
+        for (const db::MonthKey &k : keys)
+            times.push_back(load(onServer, k, sum));
+        out() << QStringLiteral("  load of one employee's month on the server: median %1 ms, slowest %2 ms (goal: "
+                                "median under 10 ms)")
+                     .arg(median(times) * 1000, 0, 'f', 3)
+                     .arg(*std::max_element(times.begin(), times.end()) * 1000, 0, 'f', 3)
+              << Qt::endl;
+
+        calendar::setCurrentYearForTests(2008);
+        ui::MessageBox::setRecording(true);
+        ui::MessageBox::setNextAnswer(ui::MessageBox::Cancel);
+        db::Connection::app().open(uri);
+        reports::TotalsReport window(i18n::Lang::Arabic);
+        window.show();
+        firstPage(window);
+        std::vector<double> pages;
+        for (int i = 0; i < args.count; ++i)
+            pages.push_back(firstPage(window));
+        out() << QStringLiteral("  first page of January to December on the server: %1 s (goal under 0.1 s)")
+                     .arg(median(pages), 0, 'f', 4)
+              << Qt::endl;
+    }
 
     for (int m = 1; m <= 12; ++m) {
         run(onFile, m);

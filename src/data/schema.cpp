@@ -218,8 +218,13 @@ void makeTables(QSqlQuery &q, Engine engine)
     for (const Table &t : tables())
         for (const QString &sql : createStatements(t, engine))
             exec(q, sql);
-    // The batch run and the reports walk one month of one year.
+    // The batch run and the reports walk one month of one year; on a server
+    // the run reads the month's revenue items in one pass, from the index
+    // alone.
     exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
+    if (engine == Engine::PostgreSQL)
+        exec(q, QStringLiteral("CREATE INDEX emp_eradat_month ON emp_eradat (year, month, emp_num, erad_code) "
+                               "INCLUDE (erad_amt)"));
 }
 
 bool installOnServer(const QString &uri)

@@ -288,11 +288,14 @@ private:
 // Every selected employee with what the run reads of him: the month's
 // revenue without the codes 01 and 02, and the previous month's carried
 // exemption and bracket room ($3 is null in January).
+// The revenue is summed in code order, as the file's run adds it up.
 const char *const kServerMonth =
-    "SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share, "
-    "(SELECT sum(r.erad_amt) FROM emp_eradat AS r WHERE r.emp_num = s.emp_num AND r.month = $2 AND r.year = $1 "
-    "AND r.erad_code NOT IN ('01', '02')), p.exempt, ps.slice1_amt, ps.slice2_amt "
+    "SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share, r.revenue, p.exempt, "
+    "ps.slice1_amt, ps.slice2_amt "
     "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
+    "LEFT JOIN (SELECT emp_num, sum(erad_amt ORDER BY erad_code) AS revenue FROM emp_eradat "
+    "WHERE year = $1 AND month = $2 AND erad_code NOT IN ('01', '02') GROUP BY emp_num) AS r "
+    "ON r.emp_num = s.emp_num "
     "LEFT JOIN emp_sal AS p ON p.emp_num = s.emp_num AND p.month = $3 AND p.year = $1 "
     "LEFT JOIN slices AS ps ON ps.emp_num = s.emp_num AND ps.month = $3 AND ps.year = $1 "
     "WHERE s.year = $1 AND s.month = $2 ORDER BY s.emp_num FOR UPDATE OF s";
