@@ -24,6 +24,7 @@
 //            run was made). Goal: identical.
 
 #include "employer.h"
+#include "firstpage.h"
 
 #include "data/connection.h"
 #include "data/copy.h"
@@ -74,20 +75,7 @@ double load(db::Connection &c, const db::MonthKey &key, double &sum)
     return t.nsecsElapsed() / 1e9;
 }
 
-double firstPage(reports::TotalsReport &w)
-{
-    w.prefill(1, 12, 2008);
-    ui::MessageBox::clearShown();
-    QElapsedTimer t;
-    t.start();
-    w.Fill_Report();
-    const double secs = t.nsecsElapsed() / 1e9;
-    if (ui::MessageBox::shown().size() != 1 || w.cell(14, 0)->text() != QLatin1String("15"))
-        die(QStringLiteral("the first page did not come: %1").arg(ui::MessageBox::shown().join(QLatin1Char('|'))));
-    return secs;
-}
-
-// Every row of a table of a file, in one text per row, in key order.
+// Every row of a table of a file, one text per row, sorted.
 QStringList rows(sqlite3 *db, const db::schema::Table &t)
 {
     // When a run was made differs between the two, and only that.
@@ -95,9 +83,8 @@ QStringList rows(sqlite3 *db, const db::schema::Table &t)
     for (const db::schema::Column &c : t.columns)
         if (qstrcmp(c.name, "run_at") != 0)
             columns << QStringLiteral("quote(%1)").arg(QLatin1String(c.name));
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                               .arg(columns.join(QStringLiteral(" || '|' || ")), QLatin1String(t.name),
-                                    QString::number(1))
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2")
+                               .arg(columns.join(QStringLiteral(" || '|' || ")), QLatin1String(t.name))
                                .toUtf8();
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
