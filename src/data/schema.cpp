@@ -180,7 +180,12 @@ QStringList createStatements(const Table &t, Engine engine)
     }
     for (const char *k : t.uniqueKey)
         key << QLatin1String(k);
-    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))),
+    // On a server the pages of the tables a run rewrites keep room, so the
+    // rewritten row stays on its page and no index is touched.
+    const bool rewritten = engine == Engine::PostgreSQL && (qstrcmp(t.name, "emp_sal") == 0 || qstrcmp(t.name, "slices") == 0);
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)%3")
+                .arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")),
+                     rewritten ? QStringLiteral(" WITH (fillfactor = 80)") : QString()),
             QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1_key ON %1 (%2)")
                 .arg(QLatin1String(t.name), key.join(QStringLiteral(", ")))};
 }
