@@ -250,8 +250,9 @@ int compute(const QStringList &args)
     const QString period = monthOfYear(month, year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, month, year);
     if (const auto &f = r.failure) {
+        // Another run holds the month: the run's refusal says so.
         if (r.busy)
-            err() << "varneth-cli: another tax run of " << period << " is under way; nothing was written" << Qt::endl;
+            err() << "varneth-cli: " << f->error.description << Qt::endl;
         else if (f->employee.isEmpty())
             err() << "varneth-cli: the run for " << period << " failed and wrote nothing: " << f->error.description
                   << Qt::endl;

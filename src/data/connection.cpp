@@ -24,6 +24,18 @@ const QString kSource = QStringLiteral("SQLite");
 const QString kServerSource = QStringLiteral("PostgreSQL");
 constexpr int kNotADatabase = 26; // SQLITE_NOTADB
 
+// The engine's own handle behind the driver's connection, when it is open
+// and of the type named ("sqlite3*", or libpq's "pg_conn*").
+void *driverHandle(const QSqlDatabase &db, const char *type)
+{
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), type) != 0)
+        return nullptr;
+    return *static_cast<void *const *>(h.constData());
+}
+
 Error sqlError(const QSqlError &e)
 {
     QString desc = e.databaseText();
@@ -157,10 +169,10 @@ QSqlDatabase Connection::handle() const
 void *Connection::engine()
 {
     ensureOpen();
-    const QVariant h = m_db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), m_server ? "pg_conn*" : "sqlite3*") != 0)
+    void *const h = driverHandle(m_db, m_server ? "pg_conn*" : "sqlite3*");
+    if (!h)
         throw Error(m_server ? kServerSource : kSource, QStringLiteral("the database driver has no handle of its engine"));
-    return *static_cast<void *const *>(h.constData());
+    return h;
 }
 
 void Connection::openHandle()
@@ -169,13 +181,13 @@ void Connection::openHandle()
         if (!m_db.isValid())
             m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         if (!m_db.isValid())
-            throw Error(kServerSource, QStringLiteral("The PostgreSQL driver of Qt is not installed."));
+            throw Error(kServerSource, m_shown + QStringLiteral(": The PostgreSQL driver of Qt is not installed."));
         const ServerAddress a = parseServerUri(m_path);
         if (!a.error.isEmpty())
-            throw Error(kServerSource, a.error, true);
+            throw Error(kServerSource, m_shown + QStringLiteral(": ") + a.error, true);
         configure(m_db, a);
         if (!m_db.open())
-            throw Error(kServerSource, serverCause(m_db.lastError()));
+            throw Error(kServerSource, m_shown + QStringLiteral(": ") + serverCause(m_db.lastError()));
         ++m_handle;
         return;
     }
@@ -206,8 +218,7 @@ void Connection::open(const QString &path, Use use)
     if (path.trimmed().isEmpty())
         throw Error(kSource, QStringLiteral("No database file was named."), true);
     if (m_db.isOpen()) {
-        m_control.clear();
-        m_db.close();
+        closeHandle();
     }
     if (m_db.isValid() && m_server != isServerUri(path)) {
         // Another engine's driver: the old one goes with its name.
@@ -226,12 +237,11 @@ void Connection::open(const QString &path, Use use)
         if (m_keepBackups && !m_server)
             startBackup();
     } catch (const Error &e) {
-        m_control.clear();
-        m_db.close();
-        // Every refusal names the database it is about: a server first, as
-        // its other messages do.
+        closeHandle();
+        // Every refusal names the database it is about: a server's name
+        // stands first already, as in its other messages.
         if (m_server)
-            throw Error(e.source, m_shown + QStringLiteral(": ") + e.description, e.unusableFile);
+            throw;
         throw Error(e.source, e.description + QStringLiteral(": ") + m_path,
                     e.unusableFile || !QFileInfo(m_path).isFile());
     }
@@ -242,11 +252,16 @@ void Connection::open(const QString &path, Use use)
 void Connection::checkTables()
 {
     if (m_server) {
-        const QStringList findings = serverTableFindings(m_db, &m_missing);
+        QStringList findings;
+        try {
+            findings = serverTableFindings(m_db, &m_missing);
+        } catch (const Error &e) {
+            throw Error(kServerSource, m_shown + QStringLiteral(": ") + e.description);
+        }
         if (!findings.isEmpty())
             throw Error(kServerSource,
-                        QStringLiteral("the database does not hold the program's tables (%1)")
-                            .arg(findings.join(QStringLiteral("; "))),
+                        m_shown + QStringLiteral(": the database does not hold the program's tables (%1)")
+                                      .arg(findings.join(QStringLiteral("; "))),
                         true);
         return;
     }
@@ -355,23 +370,14 @@ Error Connection::failed(const QSqlError &e)
     return error;
 }
 
-namespace {
-
-PGconn *serverHandle(const QSqlDatabase &db)
+PGconn *Connection::serverHandle() const
 {
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)
-        return nullptr;
-    return *static_cast<PGconn *const *>(h.constData());
+    return m_server ? static_cast<PGconn *>(driverHandle(m_db, "pg_conn*")) : nullptr;
 }
-
-} // namespace
 
 bool Connection::serverLost()
 {
-    PGconn *const conn = m_server ? serverHandle(m_db) : nullptr;
+    PGconn *const conn = serverHandle();
     return conn && PQstatus(conn) == CONNECTION_BAD;
 }
 
@@ -383,7 +389,7 @@ bool Connection::serverGone()
 {
     if (!m_server)
         return false;
-    PGconn *const conn = serverHandle(m_db);
+    PGconn *const conn = serverHandle();
     if (!conn)
         return true;
     if (PQstatus(conn) != CONNECTION_BAD)
@@ -408,6 +414,11 @@ void Connection::close()
         throw std::logic_error("the connection cannot be closed inside a transaction");
     if (m_server)
         return;
+    closeHandle();
+}
+
+void Connection::closeHandle()
+{
     m_control.clear();
     m_db.close();
 }
@@ -419,20 +430,13 @@ void Connection::ensureOpen()
     // A server that went away and came back: a new connection, outside
     // any transaction (the lost one ended with the connection).
     if (m_depth == 0 && serverLost()) {
-        m_control.clear();
-        m_db.close();
+        closeHandle();
     }
     if (isOpen())
         return;
     if (m_path.isEmpty())
         throw Error(kSource, QStringLiteral("The database has not been opened."));
-    try {
-        openHandle();
-    } catch (const Error &e) {
-        if (m_server)
-            throw Error(e.source, m_shown + QStringLiteral(": ") + e.description);
-        throw;
-    }
+    openHandle();
 }
 
 std::shared_ptr<QSqlQuery> Connection::run(const QString &sql, const QVariantList &params)
@@ -468,8 +472,7 @@ bool Connection::reconnected()
 {
     if (!serverGone())
         return false;
-    m_control.clear();
-    m_db.close();
+    closeHandle();
     try {
         openHandle();
     } catch (const Error &) {

@@ -22,6 +22,8 @@
 #include <optional>
 #include <stdexcept>
 
+struct pg_conn; // libpq's connection
+
 namespace db {
 
 class Connection;
@@ -175,6 +177,10 @@ private:
     // serverGone() asks the server after a failure.
     bool serverLost();
     bool serverGone();
+    // libpq's connection behind a server's open connection; null otherwise.
+    ::pg_conn *serverHandle() const;
+    // Closes the driver's connection and drops the statements prepared on it.
+    void closeHandle();
     // After a failure outside a transaction: whether the server's connection
     // was lost and is made again, so the statement may run once more.
     bool reconnected();
