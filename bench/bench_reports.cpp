@@ -29,6 +29,7 @@
 //                pause is theirs.
 
 #include "employer.h"
+#include "firstpage.h"
 
 #include "data/connection.h"
 #include "reports/savefile.h"
@@ -92,22 +93,6 @@ double grouping(sqlite3 *db, int rows, long long &read)
 }
 
 // ---------------------------------------------------------------- the program
-
-double firstPage(reports::TotalsReport &w)
-{
-    for (const char *name : {"txt_day_from", "txt_month_from", "txt_day_to", "txt_month_to", "txt_year_from"})
-        if (!w.findChild<QLineEdit *>(QString::fromLatin1(name)))
-            die(QStringLiteral("no field %1").arg(QLatin1String(name)));
-    w.prefill(1, 12, 2008);
-    ui::MessageBox::clearShown();
-    QElapsedTimer t;
-    t.start();
-    w.Fill_Report();
-    const double secs = t.nsecsElapsed() / 1e9;
-    if (ui::MessageBox::shown().size() != 1 || w.cell(14, 0)->text() != QLatin1String("15"))
-        die(QStringLiteral("the first page did not come: %1").arg(ui::MessageBox::shown().join(QLatin1Char('|'))));
-    return secs;
-}
 
 double csv(const QString &path, qint64 &bytes)
 {

@@ -179,7 +179,8 @@ int openDatabase(db::Connection &c, const QString &path, db::Connection::Use use
         return Done;
     } catch (const db::Error &e) {
         err() << "varneth-cli: cannot use the database: " << e.description << Qt::endl;
-        return e.unusableFile ? BadUse : DatabaseFailed;
+        // A server that cannot be used is a failing database, whatever the cause.
+        return e.unusableFile && !db::isServerUri(path) ? BadUse : DatabaseFailed;
     }
 }
 
@@ -203,6 +204,9 @@ int unsound(const QString &path, const db::Checkup &checkup)
 // status of a damaged file, the findings said.
 int refuseDamaged(const QString &path)
 {
+    // A server checks its own pages.
+    if (db::isServerUri(path))
+        return Done;
     const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Quick);
     return checkup.health == db::Health::Damaged ? unsound(path, checkup) : int(Done);
 }
@@ -246,7 +250,10 @@ int compute(const QStringList &args)
     const QString period = monthOfYear(month, year);
     const tax::BatchResult r = tax::calculate_dist_total_tax(c, month, year);
     if (const auto &f = r.failure) {
-        if (f->employee.isEmpty())
+        // Another run holds the month: the run's refusal says so.
+        if (r.busy)
+            err() << "varneth-cli: " << f->error.description << Qt::endl;
+        else if (f->employee.isEmpty())
             err() << "varneth-cli: the run for " << period << " failed and wrote nothing: " << f->error.description
                   << Qt::endl;
         else

@@ -4,11 +4,13 @@
 #include "app/splash.h"
 #include "data/connection.h"
 #include "data/safekeeping.h"
+#include "data/server.h"
 #include "i18n/safekeeping_texts.h"
 #include "ui/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cerrno>
 
@@ -73,11 +75,51 @@ QString Startup::databasePath(const QString &programDir)
     return QDir(programDir).filePath(QStringLiteral("varneth.mdb"));
 }
 
+QString Startup::settingsPath(const QString &programDir)
+{
+    return QDir(programDir).filePath(QStringLiteral("varneth.ini"));
+}
+
+QString Startup::database(const QString &programDir)
+{
+    const QString settings = settingsPath(programDir);
+    if (QFileInfo::exists(settings)) {
+        // A URI with a comma reads as a list: it is joined again.
+        const QVariant value = QSettings(settings, QSettings::IniFormat).value(QStringLiteral("database/server"));
+        const QString server = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                                         : value.toString())
+                                   .trimmed();
+        if (!server.isEmpty())
+            return server;
+    }
+    return databasePath(programDir);
+}
+
 int Startup::start(const QString &programDir)
 {
+    const QString database = Startup::database(programDir);
+    if (database != databasePath(programDir)) {
+        if (!db::isServerUri(database)) {
+            ui::MessageBox::information(nullptr, i18n::kNoServerSetting.in(i18n::Lang::Arabic).arg(settingsPath(programDir))
+                                                     + QStringLiteral("\n\n")
+                                                     + i18n::kNoServerSetting.in(i18n::Lang::English)
+                                                           .arg(settingsPath(programDir)));
+            return 1;
+        }
+        // Several clerks share a server: no guard, no file check, and the
+        // backups are the server's own.
+        try {
+            db::Connection::app().open(database);
+        } catch (const db::Error &e) {
+            ui::MessageBox::information(nullptr, e.description);
+            return 1;
+        }
+        m_programDir = programDir;
+        showSplash();
+        return 0;
+    }
     // One copy per database file, wherever it was started from. A file that
     // cannot be opened is left to the open below and its message.
-    const QString database = databasePath(programDir);
     if (m_databaseLock < 0) {
         m_databaseLock = db::lockDatabaseFile(database);
         if (m_databaseLock < 0 && errno == EWOULDBLOCK) {
@@ -100,15 +142,22 @@ int Startup::start(const QString &programDir)
     }));
     connect(m_check.get(), &QThread::finished, this, &Startup::refusedAfterCheck);
     m_check->start();
+    showSplash();
+    return 0;
+}
+
+void Startup::showSplash()
+{
     m_splash = new Splash();
     connect(m_splash, &Splash::chosen, this, &Startup::openMainWindow);
     connect(m_splash, &Splash::escaped, this, [this] { m_quit(0); });
     m_splash->show();
-    return 0;
 }
 
 bool Startup::refusedAfterCheck()
 {
+    if (!m_check)
+        return false;
     m_check->wait();
     if (!m_damaged || m_refused)
         return m_refused;

@@ -1,6 +1,7 @@
 #pragma once
 // The start of a run: one copy per database file, the database beside the
-// program, the splash, then the main window in the chosen language. While
+// program (or the server its settings name), the splash, then the main window
+// in the chosen language. While
 // the splash waits, the file is checked and its backup copied, each on a
 // thread of its own; a damaged file is refused before any main window.
 
@@ -26,8 +27,9 @@ public:
     // Ends the run's windows and closes the database connection.
     ~Startup() override;
 
-    // Refuses a second copy, opens `programDir`/varneth.mdb, starts its check
-    // and shows the splash. Returns 0 when the run goes on, else the exit
+    // Refuses a second copy, opens `programDir`/varneth.mdb (or the server
+    // of the settings: several copies may use it), starts its check and
+    // shows the splash. Returns 0 when the run goes on, else the exit
     // status: the reason has been shown in a message box. A damaged file
     // found by the check ends the run later with status 1 through `quit`.
     int start(const QString &programDir);
@@ -37,11 +39,17 @@ public:
 
     // The database file of a program folder.
     static QString databasePath(const QString &programDir);
+    // The database a program folder's run uses: the server named by the
+    // settings file beside the program (varneth.ini, "server" in the group
+    // "database", a libpq URI), else the file beside the program.
+    static QString database(const QString &programDir);
+    static QString settingsPath(const QString &programDir);
 
 Q_SIGNALS:
     void mainWindowOpened(MainWindow *window);
 
 private:
+    void showSplash();
     void openMainWindow(i18n::Lang lang);
     void keepBackups();
     // Waits for the check; a damaged file is refused (once) and the run

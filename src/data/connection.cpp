@@ -3,6 +3,7 @@
 #include "data/formats.h"
 #include "data/safekeeping.h"
 #include "data/schema.h"
+#include "data/server.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -12,6 +13,7 @@
 
 #include <QSet>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -19,7 +21,20 @@ namespace db {
 namespace {
 
 const QString kSource = QStringLiteral("SQLite");
+const QString kServerSource = QStringLiteral("PostgreSQL");
 constexpr int kNotADatabase = 26; // SQLITE_NOTADB
+
+// The engine's own handle behind the driver's connection, when it is open
+// and of the type named ("sqlite3*", or libpq's "pg_conn*").
+void *driverHandle(const QSqlDatabase &db, const char *type)
+{
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), type) != 0)
+        return nullptr;
+    return *static_cast<void *const *>(h.constData());
+}
 
 Error sqlError(const QSqlError &e)
 {
@@ -73,6 +88,9 @@ QString Rowset::asText(const QVariant &value)
         return QString();
     if (value.typeId() == QMetaType::Double)
         return fmt::plainDecimal(value.toDouble());
+    // A server's truth value reads as the file's 1 or 0.
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
 }
 
@@ -84,6 +102,7 @@ double Rowset::asNumber(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong:
+    case QMetaType::Bool:
         return value.toDouble();
     default:
         return fmt::number(value.toString());
@@ -150,14 +169,28 @@ QSqlDatabase Connection::handle() const
 void *Connection::engine()
 {
     ensureOpen();
-    const QVariant h = m_db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        throw Error(QStringLiteral("SQLite"), QStringLiteral("the database driver has no SQLite handle"));
-    return *static_cast<void *const *>(h.constData());
+    void *const h = driverHandle(m_db, m_server ? "pg_conn*" : "sqlite3*");
+    if (!h)
+        throw Error(m_server ? kServerSource : kSource, QStringLiteral("the database driver has no handle of its engine"));
+    return h;
 }
 
 void Connection::openHandle()
 {
+    if (m_server) {
+        if (!m_db.isValid())
+            m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        if (!m_db.isValid())
+            throw Error(kServerSource, m_shown + QStringLiteral(": The PostgreSQL driver of Qt is not installed."));
+        const ServerAddress a = parseServerUri(m_path);
+        if (!a.error.isEmpty())
+            throw Error(kServerSource, m_shown + QStringLiteral(": ") + a.error, true);
+        configure(m_db, a);
+        if (!m_db.open())
+            throw Error(kServerSource, m_shown + QStringLiteral(": ") + serverCause(m_db.lastError()));
+        ++m_handle;
+        return;
+    }
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     QSqlDatabase &db = m_db;
@@ -184,17 +217,31 @@ void Connection::open(const QString &path, Use use)
     // An empty name would make the engine create a file of its own name.
     if (path.trimmed().isEmpty())
         throw Error(kSource, QStringLiteral("No database file was named."), true);
-    m_path = QFileInfo(path).absoluteFilePath();
+    if (m_db.isOpen()) {
+        closeHandle();
+    }
+    if (m_db.isValid() && m_server != isServerUri(path)) {
+        // Another engine's driver: the old one goes with its name.
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    m_server = isServerUri(path);
+    m_path = m_server ? path : QFileInfo(path).absoluteFilePath();
+    m_shown = m_server ? parseServerUri(path).shown : m_path;
     try {
         openHandle();
         checkTables();
-        if (use == Use::Write)
+        if (use == Use::Write && !m_server)
             checkWritable();
-        if (m_keepBackups)
+        if (m_keepBackups && !m_server)
             startBackup();
     } catch (const Error &e) {
-        close();
-        // Every refusal names the file it is about.
+        closeHandle();
+        // Every refusal names the database it is about: a server's name
+        // stands first already, as in its other messages.
+        if (m_server)
+            throw;
         throw Error(e.source, e.description + QStringLiteral(": ") + m_path,
                     e.unusableFile || !QFileInfo(m_path).isFile());
     }
@@ -204,6 +251,20 @@ void Connection::open(const QString &path, Use use)
 // fails here. A database without the program's tables is refused as well.
 void Connection::checkTables()
 {
+    if (m_server) {
+        QStringList findings;
+        try {
+            findings = serverTableFindings(m_db, &m_missing);
+        } catch (const Error &e) {
+            throw Error(kServerSource, m_shown + QStringLiteral(": ") + e.description);
+        }
+        if (!findings.isEmpty())
+            throw Error(kServerSource,
+                        m_shown + QStringLiteral(": the database does not hold the program's tables (%1)")
+                                      .arg(findings.join(QStringLiteral("; "))),
+                        true);
+        return;
+    }
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
@@ -262,7 +323,10 @@ bool Connection::lacks(const char *table)
     const QString name = QString::fromLatin1(table);
     if (!m_missing.contains(name))
         return false;
-    if (query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {name}).atEnd())
+    const QString there = m_server ? QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() "
+                                                    "AND tablename = lower(?)")
+                                   : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    if (query(there, {name}).atEnd())
         return true;
     m_missing.remove(name);
     return false;
@@ -276,7 +340,8 @@ void Connection::createMissing()
         throw std::logic_error("tables are made inside the transaction of the write that needs them");
     for (const schema::Table &t : schema::tables())
         if (m_missing.contains(QString::fromLatin1(t.name)))
-            for (const QString &sql : schema::createStatements(t))
+            for (const QString &sql :
+                 schema::createStatements(t, m_server ? schema::Engine::PostgreSQL : schema::Engine::SQLite))
                 run(sql, {})->finish();
     m_made += m_missing;
     m_missing.clear();
@@ -287,12 +352,49 @@ bool Connection::isOpen() const
     return m_db.isOpen();
 }
 
+Error Connection::engineError(const QSqlError &e) const
+{
+    if (!m_server)
+        return sqlError(e);
+    return Error(kServerSource, m_shown + QStringLiteral(": ") + serverCause(e));
+}
+
+// A failing statement inside a transaction on a server leaves the
+// transaction to be undone by its guard (a savepoint's guard takes it back
+// to the savepoint); only a lost connection loses it whole.
 Error Connection::failed(const QSqlError &e)
 {
-    const Error error = sqlError(e);
-    if (m_depth > 0 && !m_lost && !engineInTransaction())
+    const Error error = engineError(e);
+    if (m_depth > 0 && !m_lost && (m_server ? serverGone() : !engineInTransaction()))
         m_lost = error;
     return error;
+}
+
+PGconn *Connection::serverHandle() const
+{
+    return m_server ? static_cast<PGconn *>(driverHandle(m_db, "pg_conn*")) : nullptr;
+}
+
+bool Connection::serverLost()
+{
+    PGconn *const conn = serverHandle();
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+// After a failure: the driver closes a connection it found lost; libpq may
+// learn that the server ended it only at the next exchange, which a probe
+// makes (inside a transaction the probe fails as the transaction has, and
+// the connection stays).
+bool Connection::serverGone()
+{
+    if (!m_server)
+        return false;
+    PGconn *const conn = serverHandle();
+    if (!conn)
+        return true;
+    if (PQstatus(conn) != CONNECTION_BAD)
+        PQclear(PQexec(conn, "SELECT 1"));
+    return PQstatus(conn) == CONNECTION_BAD;
 }
 
 bool Connection::engineInTransaction()
@@ -310,6 +412,13 @@ void Connection::close()
 {
     if (m_depth > 0)
         throw std::logic_error("the connection cannot be closed inside a transaction");
+    if (m_server)
+        return;
+    closeHandle();
+}
+
+void Connection::closeHandle()
+{
     m_control.clear();
     m_db.close();
 }
@@ -318,6 +427,11 @@ void Connection::ensureOpen()
 {
     if (m_lost)
         throw *m_lost;
+    // A server that went away and came back: a new connection, outside
+    // any transaction (the lost one ended with the connection).
+    if (m_depth == 0 && serverLost()) {
+        closeHandle();
+    }
     if (isOpen())
         return;
     if (m_path.isEmpty())
@@ -330,13 +444,41 @@ std::shared_ptr<QSqlQuery> Connection::run(const QString &sql, const QVariantLis
     ensureOpen();
     auto q = std::make_shared<QSqlQuery>(handle());
     q->setForwardOnly(true);
-    if (!q->prepare(sql))
-        throw failed(q->lastError());
-    for (int i = 0; i < params.size(); ++i)
-        q->bindValue(i, params[i]);
-    if (!q->exec())
-        throw failed(q->lastError());
-    return q;
+    // A server prepares no statement that defines tables: one without
+    // values runs as it stands.
+    const auto exec = [&] {
+        if (m_server && params.isEmpty())
+            return q->exec(sql);
+        if (!q->prepare(sql))
+            return false;
+        for (int i = 0; i < params.size(); ++i)
+            q->bindValue(i, params[i]);
+        return q->exec();
+    };
+    if (exec())
+        return q;
+    // Outside a transaction, a server that went away and came back since the
+    // last statement is met with a new connection, once.
+    if (m_depth == 0 && reconnected()) {
+        q = std::make_shared<QSqlQuery>(handle());
+        q->setForwardOnly(true);
+        if (exec())
+            return q;
+    }
+    throw failed(q->lastError());
+}
+
+bool Connection::reconnected()
+{
+    if (!serverGone())
+        return false;
+    closeHandle();
+    try {
+        openHandle();
+    } catch (const Error &) {
+        return false;
+    }
+    return true;
 }
 
 Rowset Connection::query(const QString &sql, const QVariantList &params)
@@ -371,15 +513,28 @@ Statement Connection::prepare(const QString &sql)
 void Connection::control(Control kind, int depth)
 {
     ensureOpen();
+    static const char *const forms[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", "SAVEPOINT sp%1", "RELEASE sp%1",
+                                        "ROLLBACK TO sp%1"};
+    const auto text = [&] {
+        QString sql = QString::fromLatin1(forms[kind]);
+        return sql.contains(QLatin1Char('%')) ? sql.arg(depth) : sql;
+    };
+    // A server's transaction statements run as they stand (it prepares
+    // none of them), and its transaction takes its locks as it writes.
+    if (m_server) {
+        QSqlQuery q(m_db);
+        if (q.exec(kind == Begin ? QStringLiteral("BEGIN") : text()))
+            return;
+        // A transaction begins on a new connection when the server went away
+        // and came back since the last statement.
+        if (kind == Begin && depth == 0 && reconnected() && QSqlQuery(m_db).exec(QStringLiteral("BEGIN")))
+            return;
+        throw failed(q.lastError());
+    }
     std::shared_ptr<QSqlQuery> &q = m_control[kind * 1000 + depth];
     if (!q) {
-        static const char *const forms[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", "SAVEPOINT sp%1", "RELEASE sp%1",
-                                            "ROLLBACK TO sp%1"};
-        QString sql = QString::fromLatin1(forms[kind]);
-        if (sql.contains(QLatin1Char('%')))
-            sql = sql.arg(depth);
         q = std::make_shared<QSqlQuery>(m_db);
-        if (!q->prepare(sql)) {
+        if (!q->prepare(text())) {
             const QSqlError e = q->lastError();
             q.reset();
             throw sqlError(e);
@@ -408,6 +563,9 @@ void Connection::begin()
 
 void Connection::keepBackups(BackupFailed failed)
 {
+    // A server keeps its own backups.
+    if (m_server)
+        return;
     m_keepBackups = true;
     m_backupFailed = std::move(failed);
     if (!m_backup && !m_backedUp && isOpen())

@@ -1,10 +1,11 @@
 #pragma once
-// The one application-wide connection to varneth.mdb and the rowsets read
-// through it.
+// The one application-wide connection to varneth.mdb, or to a PostgreSQL
+// server named by a libpq URI (data/server.h), and the rowsets read through it.
 //
 // Reopen rule: every statement first tests whether the connection is open and
 // reopens it with the path of the first open when it is not, so a command may
-// close the connection when it ends and the next statement still runs.
+// close the connection when it ends and the next statement still runs. A
+// server's connection lost meanwhile is made again the same way.
 //
 // Every value goes in as a bound parameter; no text is ever spliced into SQL.
 
@@ -21,6 +22,8 @@
 #include <optional>
 #include <stdexcept>
 
+struct pg_conn; // libpq's connection
+
 namespace db {
 
 class Connection;
@@ -36,6 +39,10 @@ public:
     // missing, is no database, or lacks the tables as the program writes
     // them), as against a good file that is busy or failing.
     bool unusableFile = false;
+    // Set when an update or delete was refused because another connection
+    // changed the record since it was loaded (data/records.h).
+    enum class Changed { No, Employee, Month };
+    Changed changed = Changed::No;
 };
 
 // The rows of a query, standing on the first row (at end at once when there
@@ -98,10 +105,21 @@ public:
     // to be read, writable; otherwise Error naming the file's full path, and
     // the connection stays closed. The path is kept for every later reopen.
     enum class Use { Write, ReadOnly };
+    // A server's URI (data/server.h) opens that database instead; its
+    // tables must be the program's, and the backups are the server's own.
     void open(const QString &path, Use use = Use::Write);
     bool isOpen() const;
+    // Closes a file, so that nothing holds it between commands. A server's
+    // connection stays open between commands (a new one for each would cost
+    // the server a process and the network its round trips); it ends with
+    // the object or the next open.
     void close();
     QString path() const { return m_path; }
+    // Whether the database is on a PostgreSQL server rather than a file.
+    bool isServer() const { return m_server; }
+    // How messages name the database: the file's path, or the server's URI
+    // without any password.
+    QString shown() const { return m_shown; }
 
     // Runs a query and returns its rowset on the first row.
     Rowset query(const QString &sql, const QVariantList &params = {});
@@ -126,8 +144,9 @@ public:
     void createMissing();
 
     QSqlDatabase handle() const;
-    // The engine's own handle (an sqlite3 *), opened by the reopen rule, for
-    // a reader that steps through many rows on the engine's C interface.
+    // The engine's own handle, opened by the reopen rule, for a reader that
+    // steps through many rows on the engine's C interface: an sqlite3 * for
+    // a file, a PGconn * (libpq) on a server.
     void *engine();
 
     // Backups: once set on an open connection, a copy of the file as it is
@@ -153,6 +172,18 @@ private:
     // is lost: every later statement and the commit inside it give this
     // first error, and nothing runs outside the transaction by mistake.
     Error failed(const QSqlError &e);
+    Error engineError(const QSqlError &e) const;
+    // Whether a server's connection is known lost (the server went away);
+    // serverGone() asks the server after a failure.
+    bool serverLost();
+    bool serverGone();
+    // libpq's connection behind a server's open connection; null otherwise.
+    ::pg_conn *serverHandle() const;
+    // Closes the driver's connection and drops the statements prepared on it.
+    void closeHandle();
+    // After a failure outside a transaction: whether the server's connection
+    // was lost and is made again, so the statement may run once more.
+    bool reconnected();
     bool engineInTransaction();
     void checkWritable();
     void openHandle();
@@ -170,6 +201,8 @@ private:
 
     QString m_name;
     QString m_path;
+    QString m_shown;
+    bool m_server = false;
     int m_depth = 0;
     bool m_keepBackups = false;
     bool m_backedUp = false; // kept, or its failure said

@@ -180,6 +180,10 @@ CopyResult copyDatabase(const QString &from, const QString &to)
                 q.finish();
                 result.rows = copyRows(source, target);
                 target.run(q, QStringLiteral("COMMIT"));
+                // The server's planner learns the new rows at once, not at
+                // its next automatic pass.
+                if (toServer)
+                    target.run(q, QStringLiteral("ANALYZE"));
             } catch (...) {
                 q.exec(QStringLiteral("ROLLBACK"));
                 s.exec(QStringLiteral("ROLLBACK"));

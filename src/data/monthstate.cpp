@@ -39,7 +39,7 @@ MonthState monthState(Connection &c, const QString &month, const QString &year)
     // Without a run, what was never computed shows in the records
     // themselves; the first record found decides.
     s.uncomputed = !c.query(QStringLiteral("SELECT 1 FROM emp_sal WHERE year = ? AND month = ? "
-                                           "AND (tax IS NULL OR tax = '') LIMIT 1"),
+                                           "AND (tax IS NULL OR CAST(tax AS TEXT) = '') LIMIT 1"),
                             {year, month})
                         .atEnd();
     return s;
@@ -59,7 +59,7 @@ void markChanged(Connection &c, const MonthKey &k)
     // No run table, no run: nothing to be stale against.
     if (c.lacks(kChanges) || c.lacks(kRuns))
         return;
-    c.execute(QStringLiteral("INSERT INTO month_changes (year, month, emp_num) SELECT ?, ?, ? "
+    c.execute(QStringLiteral("INSERT INTO month_changes (year, month, emp_num) SELECT CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT) "
                              "WHERE EXISTS (SELECT 1 FROM tax_runs WHERE month = ? AND year = ?) "
                              "ON CONFLICT DO NOTHING"),
               {k.year, k.month, k.employee, k.month, k.year});

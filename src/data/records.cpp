@@ -25,10 +25,14 @@ const ItemTable &items(TypeKind kind)
 }
 
 const QString kKey = QStringLiteral("emp_num = ? AND month = ? AND year = ?");
-// An employee's year: the year is kept out of the index choice ("+year"), so
-// the engine searches by the employee's key rather than reading the whole
-// year through the (year, month) index of emp_sal.
-const QString kYearOf = QStringLiteral("emp_num = ? AND +year = ?");
+// An employee's year: in a file the year is kept out of the index choice
+// ("+year"), so that SQLite searches by the employee's key rather than
+// reading the whole year through the (year, month) index of emp_sal; a
+// server's planner weighs both itself.
+QString yearOf(const Connection &c)
+{
+    return c.isServer() ? QStringLiteral("emp_num = ? AND year = ?") : QStringLiteral("emp_num = ? AND +year = ?");
+}
 
 } // namespace
 
@@ -78,14 +82,63 @@ Rowset findMonth(Connection &c, const MonthKey &k)
     return c.query(QStringLiteral("SELECT * FROM emp_sal WHERE ") + kKey, k.values());
 }
 
+namespace {
+
+// The version of the one row of `table` with the key, locked when asked.
+QString rowVersion(Connection &c, const char *table, const QString &where, const QVariantList &key, bool lock)
+{
+    if (!c.isServer())
+        return QString();
+    return c.query(QStringLiteral("SELECT xmin::text FROM %1 WHERE %2%3")
+                       .arg(QLatin1String(table), where, lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                   key)
+        .text(0);
+}
+
+void checkUnchanged(const QString &now, const QString &loaded, Error::Changed what, const QString &record)
+{
+    if (now == loaded)
+        return;
+    Error e(QStringLiteral("PostgreSQL"), QStringLiteral("%1 was changed by another connection since it was loaded")
+                                              .arg(record));
+    e.changed = what;
+    throw e;
+}
+
+} // namespace
+
+QString employeeVersion(Connection &c, const QString &employee)
+{
+    return rowVersion(c, "employees", QStringLiteral("emp_num = ?"), {employee}, false);
+}
+
+QString monthVersion(Connection &c, const MonthKey &k)
+{
+    return rowVersion(c, "emp_sal", kKey, k.values(), false);
+}
+
+void checkEmployeeUnchanged(Connection &c, const QString &employee, const QString &loaded)
+{
+    if (c.isServer())
+        checkUnchanged(rowVersion(c, "employees", QStringLiteral("emp_num = ?"), {employee}, true), loaded,
+                       Error::Changed::Employee, QStringLiteral("the master record of employee %1").arg(employee));
+}
+
+void checkMonthUnchanged(Connection &c, const MonthKey &k, const QString &loaded)
+{
+    if (c.isServer())
+        checkUnchanged(rowVersion(c, "emp_sal", kKey, k.values(), true), loaded, Error::Changed::Month,
+                       QStringLiteral("the monthly record of employee %1 for %2/%3").arg(k.employee, k.month, k.year));
+}
+
 double yearFreeSection(Connection &c, const QString &employee, const QString &year)
 {
-    return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE ") + kYearOf, {employee, year}).number(0);
+    return c.query(QStringLiteral("SELECT sum(free_section) FROM emp_sal WHERE ") + yearOf(c), {employee, year}).number(0);
 }
 
 double yearTax(Connection &c, const QString &employee, const QString &year)
 {
-    return c.query(QStringLiteral("SELECT sum(tax) AS prev_tax FROM emp_sal WHERE ") + kYearOf, {employee, year})
+    return c.query(QStringLiteral("SELECT sum(tax) AS prev_tax FROM emp_sal WHERE ") + yearOf(c), {employee, year})
         .number(QStringLiteral("prev_tax"));
 }
 
@@ -143,7 +196,7 @@ Rowset monthEmployees(Connection &c, const QString &month, const QString &year)
 
 QString latestMonthBefore(Connection &c, const MonthKey &k)
 {
-    return c.query(QStringLiteral("SELECT max(month) FROM emp_sal WHERE ") + kYearOf + QStringLiteral(" AND month < ?"),
+    return c.query(QStringLiteral("SELECT max(month) FROM emp_sal WHERE ") + yearOf(c) + QStringLiteral(" AND month < ?"),
                    {k.employee, k.year, k.month})
         .text(0);
 }
@@ -159,13 +212,20 @@ bool monthHasItems(Connection &c, const MonthKey &k)
 Rowset monthsToCarry(Connection &c, int month, int year)
 {
     const QString previous = fmt::twoDigits(month - 1), current = fmt::twoDigits(month), y = fmt::fourDigits(year);
+    // The month an employee left, read as SQLite reads a text as a whole
+    // number (its leading digits, 0 without any), on a server too.
+    const QString leaveMonth = c.isServer()
+                                   ? QStringLiteral("COALESCE(substring(e.leave_month from "
+                                                    "'^[[:space:]]*([+-]?[0-9]{1,9})')::integer, 0)")
+                                   : QStringLiteral("CAST(e.leave_month AS INTEGER)");
     return c.query(QStringLiteral("SELECT s.emp_num, "
                                   "EXISTS (SELECT 1 FROM emp_sal AS n WHERE n.emp_num = s.emp_num AND n.month = ? "
                                   "AND n.year = ?) AS entered, "
-                                  "(e.work_period IN ('1', '3') AND CAST(e.leave_month AS INTEGER) BETWEEN 1 AND ?) "
+                                  "(e.work_period IN ('1', '3') AND %1 BETWEEN 1 AND ?) "
                                   "AS left_before "
                                   "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
-                                  "WHERE s.month = ? AND s.year = ? ORDER BY s.emp_num"),
+                                  "WHERE s.month = ? AND s.year = ? ORDER BY s.emp_num")
+                       .arg(leaveMonth),
                    {current, y, month - 1, previous, y});
 }
 

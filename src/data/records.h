@@ -40,6 +40,18 @@ void updateEmployeeSix(Connection &c, const QString &employee, const QVariantLis
 // ---------------------------------------------------------------- emp_sal
 
 Rowset findMonth(Connection &c, const MonthKey &k);
+
+// A record's version as it is read now: on a server the row's version (it
+// changes with every write of the row), empty in a file (one copy of the
+// program writes it) and when there is no record.
+QString employeeVersion(Connection &c, const QString &employee);
+QString monthVersion(Connection &c, const MonthKey &k);
+// Inside the transaction of an update or delete of the record: Error with
+// `changed` set when the record is not the version loaded (another clerk
+// wrote or deleted it since); on a server the record is then held until the
+// transaction ends, so no other write comes between.
+void checkEmployeeUnchanged(Connection &c, const QString &employee, const QString &loaded);
+void checkMonthUnchanged(Connection &c, const MonthKey &k, const QString &loaded);
 // The year's sums of an employee; an empty sum is 0.
 double yearFreeSection(Connection &c, const QString &employee, const QString &year);
 double yearTax(Connection &c, const QString &employee, const QString &year);

@@ -167,15 +167,25 @@ const Table &table(const char *name)
 QStringList createStatements(const Table &t, Engine engine)
 {
     QStringList cols, key;
+    // On a server amounts are doubles, as SQLite keeps them, and texts
+    // compare and sort by their bytes, as in a file, whatever the
+    // database's own collation.
     for (const Column &c : t.columns) {
-        const bool amount = qstrcmp(c.type, R) == 0;
-        cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), engine == Engine::PostgreSQL && amount
-                                                                        ? QStringLiteral("DOUBLE PRECISION")
-                                                                        : QLatin1String(c.type));
+        QString type = QLatin1String(c.type);
+        if (engine == Engine::PostgreSQL && qstrcmp(c.type, R) == 0)
+            type = QStringLiteral("DOUBLE PRECISION");
+        else if (engine == Engine::PostgreSQL && qstrcmp(c.type, T) == 0)
+            type = QStringLiteral("TEXT COLLATE \"C\"");
+        cols << QLatin1String(c.name) + QLatin1Char(' ') + type;
     }
     for (const char *k : t.uniqueKey)
         key << QLatin1String(k);
-    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))),
+    // On a server the pages of the tables a run rewrites keep room, so the
+    // rewritten row stays on its page and no index is touched.
+    const bool rewritten = engine == Engine::PostgreSQL && (qstrcmp(t.name, "emp_sal") == 0 || qstrcmp(t.name, "slices") == 0);
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)%3")
+                .arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")),
+                     rewritten ? QStringLiteral(" WITH (fillfactor = 80)") : QString()),
             QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1_key ON %1 (%2)")
                 .arg(QLatin1String(t.name), key.join(QStringLiteral(", ")))};
 }
@@ -213,8 +223,13 @@ void makeTables(QSqlQuery &q, Engine engine)
     for (const Table &t : tables())
         for (const QString &sql : createStatements(t, engine))
             exec(q, sql);
-    // The batch run and the reports walk one month of one year.
+    // The batch run and the reports walk one month of one year; on a server
+    // the run reads the month's revenue items in one pass, from the index
+    // alone.
     exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
+    if (engine == Engine::PostgreSQL)
+        exec(q, QStringLiteral("CREATE INDEX emp_eradat_month ON emp_eradat (year, month, emp_num, erad_code) "
+                               "INCLUDE (erad_amt)"));
 }
 
 bool installOnServer(const QString &uri)

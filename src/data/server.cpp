@@ -16,6 +16,11 @@
 
 namespace db {
 
+QString serverCause(const QSqlError &e)
+{
+    return (e.databaseText().trimmed().isEmpty() ? e.driverText() : e.databaseText()).simplified();
+}
+
 bool isServerUri(const QString &name)
 {
     return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://"));
@@ -31,7 +36,7 @@ ServerAddress parseServerUri(const QString &uri)
     std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)> options(
         PQconninfoParse(uri.toUtf8().constData(), &error), PQconninfoFree);
     if (!options) {
-        a.error = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        a.error = error ? QString::fromUtf8(error).simplified() : QStringLiteral("out of memory");
         PQfreemem(error);
         return a;
     }
@@ -77,7 +82,7 @@ ServerSession::ServerSession(const QString &uri)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     configure(db, a);
     if (!db.open()) {
-        const Error e = failed(db.lastError().text());
+        const Error e = failed(serverCause(db.lastError()));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw e;
@@ -101,7 +106,7 @@ QSqlDatabase ServerSession::db() const
 
 Error ServerSession::failed(const QString &cause) const
 {
-    return Error(QStringLiteral("PostgreSQL"), m_shown + QStringLiteral(": ") + cause.trimmed());
+    return Error(QStringLiteral("PostgreSQL"), m_shown + QStringLiteral(": ") + cause.simplified());
 }
 
 bool ServerSession::hasTables() const
@@ -110,20 +115,19 @@ bool ServerSession::hasTables() const
     if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                "WHERE table_schema NOT IN ('pg_catalog', 'information_schema')")) ||
         !q.next())
-        throw failed(q.lastError().text());
+        throw failed(serverCause(q.lastError()));
     return q.value(0).toInt() > 0;
 }
 
-QStringList checkServerTables(const QString &uri)
+QStringList serverTableFindings(const QSqlDatabase &db, QSet<QString> *missingLater)
 {
-    const ServerSession server(uri);
     // The columns of every table, as the server folds unquoted names.
     QHash<QString, QHash<QString, QString>> found;
     {
-        QSqlQuery q(server.db());
+        QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
                                    "WHERE table_schema = current_schema()")))
-            throw server.failed(q.lastError().text());
+            throw Error(QStringLiteral("PostgreSQL"), serverCause(q.lastError()));
         while (q.next())
             found[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toString());
     }
@@ -134,6 +138,8 @@ QStringList checkServerTables(const QString &uri)
         if (columns == found.constEnd()) {
             if (!t.addedLater)
                 findings << QStringLiteral("the table %1 is missing").arg(QLatin1String(t.name));
+            else if (missingLater)
+                missingLater->insert(QString::fromLatin1(t.name));
             continue;
         }
         for (const schema::Column &c : t.columns) {
@@ -149,6 +155,16 @@ QStringList checkServerTables(const QString &uri)
         }
     }
     return findings;
+}
+
+QStringList checkServerTables(const QString &uri)
+{
+    const ServerSession server(uri);
+    try {
+        return serverTableFindings(server.db());
+    } catch (const Error &e) {
+        throw server.failed(e.description);
+    }
 }
 
 } // namespace db

@@ -8,10 +8,15 @@
 
 #include "data/connection.h"
 
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace db {
+
+// The server's own words for a failure, on one line.
+QString serverCause(const QSqlError &e);
 
 // Whether a database name is a server's URI rather than a file's path.
 bool isServerUri(const QString &name);
@@ -55,5 +60,9 @@ private:
 // table a later version of the program added may be missing. Throws Error
 // with the server's cause when it cannot be reached.
 QStringList checkServerTables(const QString &uri);
+// The same on an open connection; the tables of a later version of the
+// program that are missing go to `missingLater`. Error with the server's
+// cause when the columns cannot be read.
+QStringList serverTableFindings(const QSqlDatabase &db, QSet<QString> *missingLater = nullptr);
 
 } // namespace db

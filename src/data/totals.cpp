@@ -1,6 +1,7 @@
 #include "data/totals.h"
 
 #include "data/formats.h"
+#include "data/serverquery.h"
 #include "data/sqlitestatement.h"
 
 #include <algorithm>
@@ -42,6 +43,35 @@ const char *const kAllMonths = "SELECT emp_num, month, round(basic_sal * 100), r
 const char *const kAllRevenue = "SELECT emp_num, month, round(erad_amt * 100) FROM emp_eradat "
                                 "WHERE +month BETWEEN ?1 AND ?2 AND +year = ?3 AND erad_code <> '00'";
 const char *const kEmployees = "SELECT emp_num, emp_name FROM employees ORDER BY emp_num";
+
+// On a server. An amount in whole cents rounded as SQLite's round() rounds
+// (half away from zero, in the same double arithmetic), so both engines give
+// the same sums.
+#define CENTS(x) "trunc(" x " * 100 + sign(" x ") * 0.5)"
+
+// The revenue items of the range of an employee `e`, of the months that
+// have a monthly record.
+#define SERVER_REVENUE(e)                                                                                               \
+    "SELECT sum(" CENTS("r.erad_amt") ") FROM emp_eradat AS r WHERE r.emp_num = " e " "                                 \
+    "AND r.month BETWEEN $1 AND $2 AND r.year = $3 AND r.erad_code <> '00' AND EXISTS (SELECT 1 FROM emp_sal AS m "     \
+    "WHERE m.emp_num = r.emp_num AND m.month = r.month AND m.year = r.year)"
+
+// A page of $5 groups after the employee $4, each with its revenue.
+constexpr int kPage = 200;
+const char *const kServerPage =
+    "SELECT e.emp_num, e.emp_name, sum(" CENTS("s.basic_sal") "), sum(" CENTS("s.este_tot") "), "
+    "sum(" CENTS("s.actual_payed") "), sum(" CENTS("s.tax") "), (" SERVER_REVENUE("e.emp_num") ") "
+    "FROM employees AS e INNER JOIN emp_sal AS s ON s.emp_num = e.emp_num "
+    "WHERE s.month BETWEEN $1 AND $2 AND s.year = $3 AND e.emp_num > $4 "
+    "GROUP BY e.emp_num, e.emp_name ORDER BY e.emp_num LIMIT $5";
+
+// Every group of the range at once.
+const char *const kServerAll =
+    "SELECT e.emp_num, e.emp_name, s.basic, s.deductions, s.paid, s.tax, (" SERVER_REVENUE("e.emp_num") ") "
+    "FROM employees AS e INNER JOIN (SELECT emp_num, sum(" CENTS("basic_sal") ") AS basic, "
+    "sum(" CENTS("este_tot") ") AS deductions, sum(" CENTS("actual_payed") ") AS paid, sum(" CENTS("tax") ") AS tax "
+    "FROM emp_sal WHERE month BETWEEN $1 AND $2 AND year = $3 GROUP BY emp_num) AS s ON s.emp_num = e.emp_num "
+    "ORDER BY e.emp_num";
 
 // A sum of whole cents; empty when it had no value to add.
 using Cents = std::optional<long long>;
@@ -170,10 +200,20 @@ TotalsLine TotalsSum::shown() const
 }
 
 TotalsReader::TotalsReader(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year)
-    : m_range{fromMonth, toMonth, year}
+    : m_c(c), m_range{fromMonth, toMonth, year}
 {
+    if (c.isServer()) {
+        nextPage(QStringLiteral(""));
+        return;
+    }
     m_revenue = c.prepare(QString::fromLatin1(kRevenue));
     m_groups = c.query(QString::fromLatin1(kGroups), m_range);
+}
+
+void TotalsReader::nextPage(const QString &after)
+{
+    m_groups = m_c.query(QString::fromLatin1(kServerPage), m_range + QVariantList{after, kPage});
+    m_pageRows = 0;
 }
 
 TotalsLine TotalsReader::next()
@@ -184,15 +224,47 @@ TotalsLine TotalsReader::next()
     s.deductions = cents(m_groups.field(3));
     s.paid = cents(m_groups.field(4));
     s.tax = cents(m_groups.field(5));
-    s.revenue = cents(m_revenue.query(QVariantList{employee} + m_range).field(0));
+    s.revenue = cents(m_c.isServer() ? m_groups.field(6) : m_revenue.query(QVariantList{employee} + m_range).field(0));
     TotalsLine line = makeLine(employee, m_groups.text(1), s);
     m_groups.next();
+    // A full page may have more after it.
+    if (m_c.isServer() && ++m_pageRows == kPage && m_groups.atEnd())
+        nextPage(employee);
     return line;
 }
+
+namespace {
+
+void readAllOnServer(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year,
+                     const std::function<bool(const TotalsLine &)> &line)
+{
+    const ServerQuery all(c, kServerAll, {fromMonth.toStdString(), toMonth.toStdString(), year.toStdString()});
+    const auto sum = [&](int row, int column) {
+        return all.isNull(row, column) ? Cents() : Cents(std::llround(all.real(row, column)));
+    };
+    for (int i = 0; i < all.rows(); ++i) {
+        Sums s;
+        s.basic = sum(i, 2);
+        s.deductions = sum(i, 3);
+        s.paid = sum(i, 4);
+        s.tax = sum(i, 5);
+        s.revenue = sum(i, 6);
+        const auto text = [&](int column) {
+            const std::string_view t = all.text(i, column);
+            return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        };
+        if (!line(makeLine(text(0), text(1), s)))
+            return;
+    }
+}
+
+} // namespace
 
 void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year,
                    const std::function<bool(const TotalsLine &)> &line)
 {
+    if (c.isServer())
+        return readAllOnServer(c, fromMonth, toMonth, year, line);
     auto *db = static_cast<sqlite3 *>(c.engine());
     // The range as ?1 to ?3 of its statements, bound without a copy.
     const std::string from = fromMonth.toStdString(), to = toMonth.toStdString(), inYear = year.toStdString();

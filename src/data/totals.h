@@ -46,6 +46,8 @@ private:
 // inclusive) of `year` (four digits), as they are read: the groups stream
 // from the key indexes and each group's revenue items are looked up by key,
 // so the first page is there before the rest of the year has been summed.
+// On a server the lines come in pages of employees, each page one statement
+// that sums the page's groups and their revenue items.
 class TotalsReader {
 public:
     TotalsReader(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year);
@@ -55,16 +57,21 @@ public:
     TotalsLine next();
 
 private:
+    void nextPage(const QString &after);
+
+    Connection &m_c;
     Rowset m_groups;
     Statement m_revenue;
     QVariantList m_range;
+    int m_pageRows = 0; // lines read of the server's current page
 };
 
 // The same lines, all of them, for writing out the whole range: one pass in
 // table order over the monthly records and one over the revenue items of
 // the range, then the employees in key order. Stops when `line` returns
 // false. Runs on the engine's C interface, since it steps through every
-// monthly record and item of the range.
+// monthly record and item of the range; on a server the sums are made there,
+// in one statement.
 void readAllTotals(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year,
                    const std::function<bool(const TotalsLine &)> &line);
 

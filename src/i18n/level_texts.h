@@ -96,6 +96,16 @@ inline constexpr Text kMonthAddedBefore{"سبق اضافة هذا البيان �
 inline constexpr Text kConfirmDeleteMonth{"هل تريد حذف بيان شهر %2 / %3 للموظف %1 ؟",
                                           "Delete the record of month %2/%3 of employee %1?"};
 // An item deleted from a stored month, its totals rewritten.
+// An update or delete refused because another clerk changed the record on
+// a shared server since the panel loaded it; the panel shows it again.
+inline constexpr Text kMasterChanged{
+    "تم تغيير البيانات الأساسية للموظف رقم %1 من جهاز آخر بعد تحميلها، ولم يحفظ التعديل. تعرض الآن كما هى",
+    "The master record of employee %1 was changed on another computer since it was loaded, and your change was not "
+    "saved. It is shown again as it is now"};
+inline constexpr Text kMonthChanged{
+    "تم تغيير السجل الشهرى للموظف رقم %1 عن شهر %2/%3 من جهاز آخر بعد تحميله، ولم يحفظ التعديل. يعرض الآن كما هو",
+    "The monthly record of employee %1 for %2/%3 was changed on another computer since it was loaded, and your change "
+    "was not saved. It is shown again as it is now"};
 inline constexpr Text kItemDeleted{"تم حذف البند و تعديل اجماليات الشهر", "The item has been deleted and the month's totals updated"};
 
 

@@ -42,6 +42,12 @@ struct Message {
 inline constexpr Text kSecondCopy{"لا يمكن فتح اكثر من نسخة فى نفس الوقت",
                                   "لا يمكن فتح اكثر من نسخة فى نفس الوقت"};
 
+// A database setting beside the program that names no server; %1 is the
+// settings file. Both languages: none is chosen yet.
+inline constexpr Text kNoServerSetting{
+    "إعداد قاعدة البيانات فى %1 ليس عنوان خادم PostgreSQL (postgresql://...)",
+    "The database setting in %1 is not the address of a PostgreSQL server (postgresql://...)"};
+
 // Main window captions and object names.
 inline constexpr Text kMainCaption{"المرتبات وما فى حكمها",
                                    "Wages and Salaries Income Tax calculator"};

@@ -26,6 +26,9 @@ bool writeMaster(QWidget *panel, i18n::Lang lang, Write mode, const QString &num
         }
         write(c);
     } catch (const db::Error &e) {
+        // A record changed by another clerk is the caller's to show again.
+        if (e.changed != db::Error::Changed::No)
+            throw;
         ui::MessageBox::information(panel, texts.failedHead.in(lang) + QString::fromLatin1(tx::kFailureSource)
                                                + e.source + QString::fromLatin1(tx::kFailureDescription)
                                                + e.description + texts.failedTail.in(lang));

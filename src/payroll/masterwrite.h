@@ -30,7 +30,8 @@ struct MasterTexts {
 
 // Looks the five-digit number up, then runs `write` on the shared
 // connection, shows the outcome over `panel` and closes the connection after
-// a success. True when the record was written.
+// a success. True when the record was written. A record another clerk
+// changed since it was loaded (db::Error::changed) is thrown on.
 bool writeMaster(QWidget *panel, i18n::Lang lang, Write mode, const QString &number,
                  const std::function<void(db::Connection &)> &write, const MasterTexts &texts);
 

@@ -165,6 +165,17 @@ const tax::LawVersion &MonthFlow::law() const
 
 void MonthFlow::statementFailed(const db::Error &e)
 {
+    // A record another clerk changed since it was loaded: nothing was
+    // written, and the panel shows the record as it is now.
+    if (e.changed != db::Error::Changed::No) {
+        const db::MonthKey key = monthKey();
+        ui::MessageBox::information(m_panel, e.changed == db::Error::Changed::Employee
+                                                 ? tx::kMasterChanged.in(m_lang).arg(key.employee)
+                                                 : tx::kMonthChanged.in(m_lang).arg(key.employee, key.month, key.year));
+        dropCarried();
+        load();
+        return;
+    }
     ui::MessageBox::information(m_panel, e.source + QStringLiteral(": ") + e.description);
     // A carried month does not outlive a failing statement: the clerk starts
     // it again from a known state.
@@ -224,6 +235,7 @@ void MonthFlow::load()
     try {
         db::Connection &c = db::Connection::app();
         const std::optional<Master> found = readMaster(c, monthKey().employee);
+        m_masterVersion = found ? db::employeeVersion(c, monthKey().employee) : QString();
         if (!found) {
             // Nothing of an employee on file shown before stays for the new
             // one: the panel as New leaves it, with the number typed. What
@@ -277,9 +289,11 @@ void MonthFlow::showStoredMonth(db::Connection &c)
     // and the totals stay as the fills wrote them from this month's items.
     db::Rowset r = db::findMonth(c, monthKey());
     if (r.atEnd()) {
+        m_monthVersion.clear();
         clearMonthFigures();
         return;
     }
+    m_monthVersion = db::monthVersion(c, monthKey());
     m_shownMonth = monthId(monthKey());
     m_shownStored = true;
     const QString zero = this->zero();
@@ -569,10 +583,13 @@ void MonthFlow::deleteItem(bool revenue)
         if (stored && storesMonth) {
             writeMonth(c, key, Write::Update);
         } else if (stored) {
+            db::checkMonthUnchanged(c, key, m_monthVersion);
             db::updateMonthTotals(c, key, ui::amount0(m_f.revenue.total), ui::amount0(m_f.deduction.total));
             tax::writeInsurance(c, key.employee, key.month, key.year, tax::InsuranceWrite::Update);
         }
         all.commit();
+        if (stored)
+            m_monthVersion = db::monthVersion(c, key);
         if (stored && storesMonth)
             ui::MessageBox::information(m_panel, tx::kItemDeleted.in(m_lang));
     } catch (const db::Error &e) {
@@ -629,14 +646,31 @@ void MonthFlow::writeMaster(Write mode)
             db::insertEmployee(c, QVariantList{number} + values);
         else if (save)
             db::insertEmployeeSeven(c, QVariantList{number} + values);
-        else if (employeeLevel)
-            db::updateEmployee(c, number, values);
-        else
-            db::updateEmployeeSix(c, number, values);
+        else {
+            db::checkEmployeeUnchanged(c, number, m_masterVersion);
+            if (employeeLevel)
+                db::updateEmployee(c, number, values);
+            else
+                db::updateEmployeeSix(c, number, values);
+        }
     };
     const MasterTexts texts{save ? m_tx.masterSaved : tx::kUpdated, save ? m_tx.saveFailedHead : m_tx.updateFailedHead,
                             save ? m_tx.saveFailedTail : m_tx.updateFailedTail};
-    if (payroll::writeMaster(m_panel, m_lang, mode, number, write, texts) && save) {
+    bool written = false;
+    try {
+        written = payroll::writeMaster(m_panel, m_lang, mode, number, write, texts);
+    } catch (const db::Error &e) {
+        statementFailed(e);
+        return;
+    }
+    if (!written)
+        return;
+    try {
+        m_masterVersion = db::employeeVersion(db::Connection::app(), number);
+    } catch (const db::Error &) {
+        // The next update finds the record changed and shows it again.
+    }
+    if (save) {
         m_f.update->setEnabled(true);
         m_view.masterSaved();
     }
@@ -666,6 +700,8 @@ void MonthFlow::writeMonth(db::Connection &c, const db::MonthKey &key, Write mod
                                               amount(m_f.deduction.total), amount(m_f.paid), amount(m_f.profit)}
                                  + m_view.ownMonthValues(amount) + QVariantList{ui::amount00(m_f.basicSalary)};
     const bool employeeLevel = m_level == items::Level::Employee;
+    if (!save)
+        db::checkMonthUnchanged(c, key, m_monthVersion);
     if (save && employeeLevel)
         db::insertMonth(c, key.values() + figures);
     else if (save)
@@ -751,6 +787,7 @@ void MonthFlow::updateMonth()
         db::Transaction both(c);
         writeMonth(c, monthKey(), Write::Update);
         both.commit();
+        m_monthVersion = db::monthVersion(c, monthKey());
     } catch (const db::Error &e) {
         statementFailed(e);
         return;
@@ -774,6 +811,7 @@ void MonthFlow::deleteMonth()
         // The monthly record goes with its insurance record; the items, the
         // bracket usage record and the employee stay.
         db::Transaction both(c);
+        db::checkMonthUnchanged(c, key, m_monthVersion);
         db::deleteMonth(c, key);
         both.commit();
     } catch (const db::Error &e) {

@@ -297,6 +297,11 @@ private:
     // joined; empty when none), and whether it has a record.
     QString m_shownMonth;
     bool m_shownStored = false;
+    // The versions of the master and monthly records as the panel loaded or
+    // last wrote them (on a server; empty in a file): an update or delete
+    // of a record another clerk changed since is refused.
+    QString m_masterVersion;
+    QString m_monthVersion;
     // The paid amount, profit share and currency the clerk left on months
     // without a record, by month as m_shownMonth names it.
     struct Typed {

@@ -3,6 +3,7 @@
 #include "data/amounts.h"
 #include "data/formats.h"
 #include "data/monthstate.h"
+#include "data/serverquery.h"
 #include "data/sqlitestatement.h"
 #include "tax/laws.h"
 
@@ -132,6 +133,44 @@ struct MonthRow {
     double profitShare = 0;
 };
 
+// ---------------------------------------------------------------- rules of both engines
+
+// Only the 2005 rules carry exemption and bracket room from month to month.
+bool carries(const LawVersion &law)
+{
+    return law.method == Method::Monthly2005;
+}
+
+// An employee's month as the law reads it; the carried exemption and room
+// are filled in by the caller when the law carries them.
+MonthInput monthInput(const MonthRow &row, double revenue)
+{
+    MonthInput in;
+    in.revenue = revenue;
+    in.deductions = row.deductions;
+    in.paid = row.paid;
+    in.generalExemption = kGeneralExemption;
+    in.profitShare = row.profitShare;
+    return in;
+}
+
+// What the run writes for an employee, as stored texts.
+struct Written {
+    fmt::FixedText tax, carriedOut, room1, room2;
+};
+
+Written flatRateWritten(double revenue)
+{
+    return {fmt::fixedText(flatRateTax(revenue), 2, 2), {}, {}, {}};
+}
+
+Written written(const MonthResult &out)
+{
+    return {fmt::fixedText(out.tax, 2, 2), fmt::fixedText(out.carriedOut, 2, 2),
+            fmt::fixedText(out.room1, 1, 2),  // "0.00"
+            fmt::fixedText(out.room2, 2, 2)}; // "00.00"
+}
+
 std::vector<MonthRow> readMonth(sqlite3 *db, std::string_view month, std::string_view year)
 {
     std::vector<MonthRow> rows;
@@ -186,20 +225,14 @@ private:
         m_sumRevenue.reset();
 
         if (row.flatRate) {
-            key(m_updateTax, e, m_month, m_year).bind(4, text(fmt::fixedText(flatRateTax(revenue), 2, 2))).execute();
+            key(m_updateTax, e, m_month, m_year).bind(4, text(flatRateWritten(revenue).tax)).execute();
             return;
         }
 
-        MonthInput in;
-        in.revenue = revenue;
-        in.deductions = row.deductions;
-        in.paid = row.paid;
-        in.generalExemption = kGeneralExemption;
-        in.profitShare = row.profitShare;
-        // Only the 2005 rules carry exemption and bracket room from month to
-        // month; a missing previous record carries nothing in.
-        const bool carries = m_law.method == Method::Monthly2005;
-        if (carries && !m_previousMonth.empty()) {
+        MonthInput in = monthInput(row, revenue);
+        // A missing previous record carries nothing in.
+        const bool carried = carries(m_law);
+        if (carried && !m_previousMonth.empty()) {
             if (key(m_findExempt, e, m_previousMonth, m_year).step())
                 in.carriedIn = number(m_findExempt, 0);
             m_findExempt.reset();
@@ -209,21 +242,19 @@ private:
             }
             m_findSlices.reset();
         }
-        const MonthResult out = computeMonth(m_law, in);
+        const Written out = written(computeMonth(m_law, in));
 
-        if (carries) {
+        if (carried) {
             const bool exists = key(m_findSlices, e, m_month, m_year).step();
             m_findSlices.reset();
-            const fmt::FixedText room1 = fmt::fixedText(out.room1, 1, 2); // "0.00"
-            const fmt::FixedText room2 = fmt::fixedText(out.room2, 2, 2); // "00.00"
             key(exists ? m_updateSlices : m_insertSlices, e, m_month, m_year)
-                .bind(4, text(room1))
-                .bind(5, text(room2))
+                .bind(4, text(out.room1))
+                .bind(5, text(out.room2))
                 .execute();
         }
         key(m_updateExemptAndTax, e, m_month, m_year)
-            .bind(4, text(fmt::fixedText(out.carriedOut, 2, 2)))
-            .bind(5, text(fmt::fixedText(out.tax, 2, 2)))
+            .bind(4, text(out.carriedOut))
+            .bind(5, text(out.tax))
             .execute();
     }
 
@@ -246,6 +277,121 @@ private:
     Statement m_release;
 };
 
+// ---------------------------------------------------------------- on a server
+
+// On a server the whole month is read in one statement and written in one:
+// a statement per employee would wait for the network each time. The
+// month's monthly records are locked as they are read, so a clerk's save of
+// one of them during the run waits and lands after it (and marks the month
+// changed since the run). The rules are those of the file's run above.
+
+// Every selected employee with what the run reads of him: the month's
+// revenue without the codes 01 and 02, and the previous month's carried
+// exemption and bracket room ($3 is null in January).
+// The revenue is summed in code order, as the file's run adds it up.
+const char *const kServerMonth =
+    "SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share, r.revenue, p.exempt, "
+    "ps.slice1_amt, ps.slice2_amt "
+    "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
+    "LEFT JOIN (SELECT emp_num, sum(erad_amt ORDER BY erad_code) AS revenue FROM emp_eradat "
+    "WHERE year = $1 AND month = $2 AND erad_code NOT IN ('01', '02') GROUP BY emp_num) AS r "
+    "ON r.emp_num = s.emp_num "
+    "LEFT JOIN emp_sal AS p ON p.emp_num = s.emp_num AND p.month = $3 AND p.year = $1 "
+    "LEFT JOIN slices AS ps ON ps.emp_num = s.emp_num AND ps.month = $3 AND ps.year = $1 "
+    "WHERE s.year = $1 AND s.month = $2 ORDER BY s.emp_num FOR UPDATE OF s";
+
+// Every employee's results at once: tax (and, but for the flat rate, the
+// exemption carried out) into the monthly record, and under the carrying
+// rules ($9) the month's slices row, inserted or rewritten.
+const char *const kServerWrite =
+    "WITH v AS (SELECT * FROM unnest($3::text[], $4::float8[], $5::float8[], $6::float8[], $7::float8[], $8::bool[]) "
+    "AS v(emp_num, exempt, tax, room1, room2, flat)), "
+    "t AS (UPDATE emp_sal AS s SET exempt = CASE WHEN v.flat THEN s.exempt ELSE v.exempt END, tax = v.tax FROM v "
+    "WHERE s.emp_num = v.emp_num AND s.month = $2 AND s.year = $1) "
+    "INSERT INTO slices (emp_num, month, year, slice1_amt, slice2_amt) "
+    "SELECT v.emp_num, $2, $1, v.room1, v.room2 FROM v WHERE NOT v.flat AND $9 "
+    "ON CONFLICT (emp_num, month, year) DO UPDATE SET slice1_amt = excluded.slice1_amt, "
+    "slice2_amt = excluded.slice2_amt";
+
+// The server-side lock of a month's run: one run of a month at a time, held
+// until the run's transaction ends or its connection drops.
+constexpr int kRunLockSpace = 0x76726e74;
+
+bool lockMonth(db::Connection &c, int month, int year)
+{
+    const db::ServerQuery lock(c, "SELECT pg_try_advisory_xact_lock($1::integer, $2::integer)",
+                               {std::to_string(kRunLockSpace), std::to_string(year * 100 + month)});
+    return lock.truth(0, 0);
+}
+
+void runOnServer(db::Connection &c, int month, int year, const BatchProgress &progress, BatchResult &result)
+{
+    const LawVersion &law = lawFor(year, month);
+    const std::string m = keyText(fmt::twoDigits(month)), y = keyText(fmt::fourDigits(year));
+    const db::ServerQuery rows(c, kServerMonth,
+                               {y, m, month > 1 ? std::optional(keyText(fmt::twoDigits(month - 1))) : std::nullopt});
+    const int n = rows.rows();
+    result.selected = n;
+    if (progress)
+        progress(0, n);
+    std::vector<Written> out(static_cast<size_t>(n));
+    std::vector<std::string_view> employees, exempt, tax, room1, room2, flat;
+    for (int i = 0; i < n; ++i) {
+        const MonthRow row{std::string(rows.text(i, 0)), takesFlatRate(QString::fromUtf8(rows.text(i, 1))),
+                           rows.real(i, 2), rows.real(i, 3), rows.real(i, 4)};
+        const double revenue = rows.real(i, 5);
+        Written &w = out[size_t(i)];
+        if (row.flatRate) {
+            w = flatRateWritten(revenue);
+        } else {
+            MonthInput in = monthInput(row, revenue);
+            if (carries(law)) {
+                in.carriedIn = rows.real(i, 6);
+                in.room1 = rows.real(i, 7);
+                in.room2 = rows.real(i, 8);
+            }
+            w = written(computeMonth(law, in));
+        }
+        employees.push_back(rows.text(i, 0));
+        tax.push_back(text(w.tax));
+        exempt.push_back(row.flatRate ? "0" : text(w.carriedOut));
+        room1.push_back(row.flatRate ? "0" : text(w.room1));
+        room2.push_back(row.flatRate ? "0" : text(w.room2));
+        flat.push_back(row.flatRate ? "t" : "f");
+    }
+    if (n > 0)
+        const db::ServerQuery write(c, kServerWrite,
+                        {y, m, db::textArray(employees), db::textArray(exempt), db::textArray(tax),
+                         db::textArray(room1), db::textArray(room2), db::textArray(flat),
+                         std::string(carries(law) ? "t" : "f")});
+    result.computed = n;
+    if (progress && n > 0)
+        progress(n, n);
+}
+
+// ---------------------------------------------------------------- in a file
+
+void runInFile(db::Connection &c, int month, int year, const BatchProgress &progress, BatchResult &result)
+{
+    auto *const db = static_cast<sqlite3 *>(c.engine());
+    const std::vector<MonthRow> rows = readMonth(db, keyText(fmt::twoDigits(month)), keyText(fmt::fourDigits(year)));
+    result.selected = int(rows.size());
+    if (progress)
+        progress(0, result.selected);
+    Run compute(db, month, year);
+    for (const MonthRow &row : rows) {
+        try {
+            compute.employee(row);
+        } catch (const db::Error &e) {
+            result.failure = BatchFailure{QString::fromStdString(row.employee), e};
+            return;
+        }
+        ++result.computed;
+        if (progress)
+            progress(result.computed, result.selected);
+    }
+}
+
 } // namespace
 
 BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, const BatchProgress &progress)
@@ -258,30 +404,23 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
     BatchResult result;
     try {
         db::Transaction run(c);
-        auto *const db = static_cast<sqlite3 *>(c.engine());
-        const std::vector<MonthRow> rows =
-            readMonth(db, keyText(fmt::twoDigits(month)), keyText(fmt::fourDigits(year)));
-        result.selected = int(rows.size());
-        if (progress)
-            progress(0, result.selected);
-        Run compute(db, month, year);
-        for (const MonthRow &row : rows) {
-            try {
-                compute.employee(row);
-            } catch (const db::Error &e) {
-                result.failure = BatchFailure{QString::fromStdString(row.employee), e};
-                break;
-            }
-            ++result.computed;
-            if (progress)
-                progress(result.computed, result.selected);
+        if (c.isServer() && !lockMonth(c, month, year)) {
+            result.busy = true;
+            result.failure = BatchFailure{
+                QString(), db::Error(QStringLiteral("PostgreSQL"),
+                                     QStringLiteral("another tax run of %1/%2 is under way; nothing was written")
+                                         .arg(fmt::twoDigits(month), fmt::fourDigits(year)))};
+            return result;
         }
+        if (c.isServer())
+            runOnServer(c, month, year, progress, result);
+        else
+            runInFile(c, month, year, progress, result);
         // A run that went through every employee is the month's last run;
         // one that stopped leaves the month's state as it was (stale), and a
         // month without records changes nothing.
         if (result.ok() && result.selected > 0)
-            db::recordRun(c, fmt::twoDigits(month),
-                          fmt::fourDigits(year), result.computed);
+            db::recordRun(c, fmt::twoDigits(month), fmt::fourDigits(year), result.computed);
         // The employees before a failure keep their results.
         run.commit();
     } catch (const db::Error &e) {

@@ -12,7 +12,11 @@
 // they are computed in calendar order. Under the later versions nothing is
 // carried: exempt is written as 0 and no slices row is written.
 //
-// The run is one transaction with a savepoint per employee, in employee-number
+// On a PostgreSQL server the month is read and written whole, in one
+// transaction; only one run of a month goes at a time (a second is refused at
+// once, `busy`), and a failure keeps nothing.
+//
+// In a file the run is one transaction with a savepoint per employee, in employee-number
 // order. When an employee fails, its writes are undone, the employees before
 // it keep their results and the run stops there. A run that goes through
 // every employee of a month with records is recorded as the month's last run
@@ -37,6 +41,8 @@ struct BatchResult {
     int computed = 0;     // employees whose results were written and kept
     int selected = 0;     // employees with a monthly record of the month
     std::optional<BatchFailure> failure;
+    // Refused at once: another run of the month holds it (on a server).
+    bool busy = false;
     bool ok() const { return !failure.has_value(); }
 };
 

@@ -39,8 +39,13 @@ bool recordExists(db::Connection &c, const QVariantList &key)
 // replaced, not met with the engine's unique-key refusal.
 void insertRecord(db::Connection &c, const QVariantList &key, const InsuranceAmounts &a)
 {
-    c.execute(QStringLiteral("INSERT OR REPLACE INTO Insurance (emp_num, month, year, basic_insurance_amt, var_insurance_amt) "
-                             "VALUES (?, ?, ?, ?, ?)"),
+    // A server has no INSERT OR REPLACE; its tables always have their key.
+    c.execute(c.isServer() ? QStringLiteral("INSERT INTO Insurance (emp_num, month, year, basic_insurance_amt, "
+                                            "var_insurance_amt) VALUES (?, ?, ?, ?, ?) ON CONFLICT (emp_num, month, year) "
+                                            "DO UPDATE SET basic_insurance_amt = excluded.basic_insurance_amt, "
+                                            "var_insurance_amt = excluded.var_insurance_amt")
+                           : QStringLiteral("INSERT OR REPLACE INTO Insurance (emp_num, month, year, "
+                                            "basic_insurance_amt, var_insurance_amt) VALUES (?, ?, ?, ?, ?)"),
               key + QVariantList{fmt::amount00(a.basic), fmt::amount00(a.variable)});
 }
 

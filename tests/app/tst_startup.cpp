@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "support/smallfs.h"
 #include "support/testdb.h"
+#include "i18n/texts.h"
 #include "ui/messagebox.h"
 
 #include <QFile>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void timerOpensArabicOnce();
 
     void secondCopyRefused();
+    void serverSetting_data();
+    void serverSetting();
 
 private:
     QString programDir(const QString &name);
@@ -342,6 +345,58 @@ void TstStartup::secondCopyRefused()
     ::kill(pid_t(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished(5000));
     QCOMPARE(runProbe(dir, m_runtime.path()), QStringLiteral("0 splash\n"));
+}
+
+void TstStartup::serverSetting_data()
+{
+    // The "server" of varneth.ini: a database on a server (SERVER), one on
+    // no server at all, or no URI; what the start shows, or "splash".
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("server") << "SERVER" << "splash";
+    QTest::newRow("no such server") << "postgresql:///payroll?host=/nonexistent" << "postgresql:///payroll?host=/nonexistent: ";
+    QTest::newRow("no URI") << "/home/clerk/varneth.mdb"
+                            << i18n::kNoServerSetting.in(Lang::Arabic).arg("INI");
+}
+
+void TstStartup::serverSetting()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, shown);
+    // No file beside the program: the setting decides.
+    const QString dir = m_dir->filePath("program");
+    QVERIFY(QDir().mkpath(dir));
+    if (server == "SERVER") {
+        server = testdb::server().createDatabase("startup");
+        QVERIFY(db::schema::installOnServer(server));
+    }
+    {
+        QFile ini(app::Startup::settingsPath(dir));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[database]\nserver=" + server.toUtf8() + "\n");
+    }
+    shown.replace("INI", app::Startup::settingsPath(dir));
+    if (shown != "splash") {
+        QVERIFY(m_startup->start(dir) != 0);
+        QVERIFY(!m_startup->splash());
+        QVERIFY2(ui::MessageBox::last().startsWith(shown), qPrintable(ui::MessageBox::last()));
+        QVERIFY(!QFile::exists(app::Startup::databasePath(dir)));
+        return;
+    }
+    QCOMPARE(m_startup->start(dir), 0);
+    QVERIFY(m_startup->splash());
+    QVERIFY(db::Connection::app().isServer());
+    QCOMPARE(db::Connection::app().path(), server);
+    // Another copy of the program on the same server starts too.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(STARTUP_PROBE, {dir});
+    QVERIFY(probe.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), QStringLiteral("splash\n"));
+    QCOMPARE(probe.exitCode(), 0);
+    QVERIFY(!QFile::exists(app::Startup::databasePath(dir)));
 }
 
 QTEST_MAIN(TstStartup)

@@ -217,7 +217,7 @@ void TstTypesPanel::fillGrid()
     auto *revenueCode = panel.findChild<QLineEdit *>(QStringLiteral("txt_other_erad_code"));
     auto *deductionCode = panel.findChild<QLineEdit *>(QStringLiteral("txt_other_esteqtaa_code"));
     const auto check = [&](const QString &nextRevenue, const QString &nextDeduction, const QList<int> &w) {
-        QVERIFY(!c.isOpen()); // the fill ends with the connection closed
+        QVERIFY(testdb::released(c)); // the fill ends with the connection closed
         for (const auto &[g, table] : {std::pair{revenueGrid, revenues}, std::pair{deductionGrid, deductions}}) {
             const QList<QStringList> rows = catalogueRows(table);
             QCOMPARE(g->rowCount(), rows.size() + 2);
@@ -351,7 +351,7 @@ void TstTypesPanel::addType()
 
     name->setText(typed);
     QTest::mouseClick(p.find<QPushButton>(QString::fromLatin1(revenue ? "Command2" : "Command4")), Qt::LeftButton);
-    QVERIFY(!db::Connection::app().isOpen()); // the refill closes it
+    QVERIFY(testdb::released(db::Connection::app())); // the refill closes it
 
     QCOMPARE(ui::MessageBox::shown(), QStringList());
     const QString stored = typed.trimmed();

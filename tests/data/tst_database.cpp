@@ -84,6 +84,7 @@ void TstDatabase::columnsInOrder_data()
 
 void TstDatabase::columnsInOrder()
 {
+    VARNETH_FILE_ONLY();
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
     m_c->open(m_path);
@@ -129,6 +130,7 @@ void TstDatabase::cataloguesFilled()
 
 void TstDatabase::installNeverOverwrites()
 {
+    VARNETH_FILE_ONLY();
     m_c->open(m_path);
     m_c->execute("INSERT INTO employees (emp_num, emp_name) VALUES (?, ?)", {"00007", "Clerk's data"});
     m_c->close();
@@ -152,6 +154,7 @@ void TstDatabase::refusedFiles_data()
 
 void TstDatabase::refusedFiles()
 {
+    VARNETH_FILE_ONLY();
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     const QString path = m_dir->filePath("other.mdb");
@@ -200,6 +203,7 @@ void TstDatabase::refusedFiles()
 
 void TstDatabase::lockedFileRefused()
 {
+    VARNETH_FILE_ONLY();
     QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "holder");
     other.setDatabaseName(m_path);
     QVERIFY(other.open());
@@ -221,6 +225,7 @@ void TstDatabase::lockedFileRefused()
 
 void TstDatabase::readOnlyFileRefused()
 {
+    VARNETH_FILE_ONLY();
     std::unique_ptr<testdb::SmallFs> fs;
     const QString path = testdb::readOnlyCopy(m_path, m_dir->filePath("read-only"), fs);
     if (path.isEmpty())
@@ -279,6 +284,7 @@ void TstDatabase::insuranceMayHaveColumnsOfItsOwn()
 
 void TstDatabase::folderWithBlanksAndArabic()
 {
+    VARNETH_FILE_ONLY();
     const QString folder = m_dir->filePath(QStringLiteral("برنامج المرتبات 2008/my program"));
     const QString path = testdb::install(folder);
     m_c->open(path);
@@ -292,7 +298,7 @@ void TstDatabase::reopenRule()
 {
     m_c->open(m_path);
     m_c->close();
-    QVERIFY(!m_c->isOpen());
+    QVERIFY(testdb::released(*m_c));
     m_c->execute("INSERT INTO employees (emp_num) VALUES (?)", {"00001"});
     QVERIFY(m_c->isOpen());
     m_c->close();
@@ -307,8 +313,8 @@ void TstDatabase::failingStatementCarriesEngineMessage()
         m_c->query("SELECT * FROM no_such_table");
         QFAIL("no error");
     } catch (const db::Error &e) {
-        QCOMPARE(e.source, QString("SQLite"));
-        QVERIFY2(e.description.contains("no such table"), qPrintable(e.description));
+        QCOMPARE(e.source, QString(testdb::onServer() ? "PostgreSQL" : "SQLite"));
+        QVERIFY2(e.description.contains(testdb::onServer() ? "does not exist" : "no such table"), qPrintable(e.description));
     }
 }
 
@@ -386,7 +392,7 @@ void TstDatabase::nestedGuardKeepsEarlierWork()
             one.commit();
         } catch (const db::Error &e) {
             // The unique key refuses the second 00001; its slices row goes too.
-            QVERIFY(e.description.contains("UNIQUE"));
+            QVERIFY2(e.description.contains(testdb::onServer() ? "duplicate key" : "UNIQUE"), qPrintable(e.description));
         }
     }
     run.commit();
@@ -396,6 +402,7 @@ void TstDatabase::nestedGuardKeepsEarlierWork()
 
 void TstDatabase::transactionLostKeepsFirstError()
 {
+    VARNETH_FILE_ONLY();
     // The engine undoes a whole transaction itself on some errors (a full
     // disk, an I/O error): the guard reports that error, not the failure of
     // the commit that follows, and writes nothing outside the transaction.

@@ -566,7 +566,7 @@ void TstEmployeePanel::typeLists()
     QVERIFY(at > 0);
     QVERIFY(box->itemText(at - 1).startsWith(QLatin1String("04 - ")));
     QVERIFY(box->itemText(at + 1).startsWith(QLatin1String("06 - ")));
-    QVERIFY(!c.isOpen());
+    QVERIFY(testdb::released(c));
 }
 
 void TstEmployeePanel::activationKeepsLoadedExemptionOnly_data()

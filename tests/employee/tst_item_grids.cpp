@@ -126,7 +126,7 @@ void TstItemGrids::fill()
     // A refill shows the same rows again and closes the connection.
     w.panel->fill_grid(kind);
     check();
-    QVERIFY(!w.db().isOpen());
+    QVERIFY(testdb::released(w.db()));
     QCOMPARE(w.db().query("SELECT COUNT(*) FROM " + table + " WHERE emp_num = '00007' AND month = '04'").field(0).toInt(),
              amounts.size() + 1);
 }

@@ -420,7 +420,7 @@ void TstMasterRecord::saveStoresTheRecord()
 
     QCOMPARE(ui::MessageBox::shown(),
              QStringList{w.arabic() ? u("تم الحفظ بنجاح") : QStringLiteral(" The Record has been successfully Inserted")});
-    QVERIFY(!w.db().isOpen());
+    QVERIFY(testdb::released(w.db()));
     QVERIFY(w.get(w.updateName())->isEnabled());
     QVERIFY(w.get("cmd_save_empdata")->isEnabled());
     const QVariantList row = employeeRow(w.db(), "00007");
@@ -566,7 +566,7 @@ void TstMasterRecord::updateRewritesTheRecord()
 
     QCOMPARE(ui::MessageBox::shown(),
              QStringList{w.arabic() ? u(" تم التعديل بنجاح") : QStringLiteral(" The Record has been successfully updated")});
-    QVERIFY(!w.db().isOpen());
+    QVERIFY(testdb::released(w.db()));
     const QVariantList row = employeeRow(w.db(), "00007");
     QCOMPARE(row[1].toString(), w.arabic() ? u("حسن") : QStringLiteral("Hassan"));
     QCOMPARE(row[4].toDouble(), 14.0);
@@ -626,15 +626,26 @@ void TstMasterRecord::failingStatement()
     QVERIFY(w.ok);
     if (update)
         w.addEmployee({});
-    w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON employees BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                       .arg(update ? "UPDATE" : "INSERT"));
+    testdb::refuse(w.db(), update ? "UPDATE" : "INSERT", "employees", "refused");
     w.loadEmployee("7");
     enterNewEmployee(w, "0");
     const QVariantList before = employeeRow(w.db(), "00007");
     ui::MessageBox::clearShown();
     w.click(update ? w.updateName() : QStringLiteral("cmd_save_empdata"));
 
-    QCOMPARE(ui::MessageBox::shown(), QStringList{message});
+    if (testdb::onServer()) {
+        // The server's words name it and hold the refusal, between the same
+        // texts.
+        const QString engine = "Source: SQLite Desc: refused";
+        const QString head = message.left(message.indexOf(engine)), tail = message.mid(message.indexOf(engine) + engine.size());
+        QCOMPARE(ui::MessageBox::shown().size(), 1);
+        const QString shown = ui::MessageBox::last();
+        QVERIFY2(shown.startsWith(head + "Source: PostgreSQL Desc: " + w.db().shown()) && shown.contains("refused")
+                     && shown.endsWith(tail),
+                 qPrintable(shown));
+    } else {
+        QCOMPARE(ui::MessageBox::shown(), QStringList{message});
+    }
     QCOMPARE(employeeRow(w.db(), "00007"), before);
     // A refused Save is no saved record.
     if (!update && !w.arabic())

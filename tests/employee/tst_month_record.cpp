@@ -154,7 +154,7 @@ void TstMonthRecord::saveStoresTheMonth()
     w.edit(QStringLiteral("txt_tax_amount"))->setText(QStringLiteral("123.456"));
 
     w.click(QStringLiteral("lbl_save"));
-    QVERIFY(!w.db().isOpen());
+    QVERIFY(testdb::released(w.db()));
 
     QCOMPARE(ui::MessageBox::shown(), QStringList{lang == Lang::Arabic ? u("تم حفظ البيان")
                                                                        : QStringLiteral("Record hased successfully")});
@@ -322,8 +322,7 @@ void TstMonthRecord::allOrNothing()
     w.click(QStringLiteral("Command1"));
     const QStringList month = monthRow(w);
     const QStringList insurance = insuranceRow(w);
-    w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON Insurance BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                       .arg(refused));
+    testdb::refuse(w.db(), refused, "Insurance", "refused");
     ui::MessageBox::clearShown();
 
     w.click(command);
@@ -457,7 +456,7 @@ void TstMonthRecord::fromLastMonth()
     w.click(QStringLiteral("Command1"));
     QCOMPARE(QStringList{w.text(QStringLiteral("txt_tax_amount"))}, byHand[0]);
     w.click(QStringLiteral("lbl_save"));
-    QVERIFY(!w.db().isOpen());
+    QVERIFY(testdb::released(w.db()));
     QCOMPARE(ui::MessageBox::last(), tx::kMonthSaved.in(lang));
     QCOMPARE(monthRow(w), byHand[1]);
     QCOMPARE(insuranceRow(w), byHand[2]);

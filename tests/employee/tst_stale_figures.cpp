@@ -261,7 +261,7 @@ void TstStaleFigures::failedComputationNeedsTheTax()
     QVERIFY(w.ok);
     openMonth(w, QStringLiteral("3000.00"));
     // The bracket record cannot be written (the file locked, the disk full).
-    w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON slices BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    testdb::refuse(w.db(), "INSERT", "slices", "disk full");
     ui::MessageBox::clearShown();
     compute(w);
     QCOMPARE(ui::MessageBox::shown().size(), 1);
@@ -273,7 +273,7 @@ void TstStaleFigures::failedComputationNeedsTheTax()
     QCOMPARE(focused(), QStringLiteral("Command1"));
     QVERIFY(storedMonth(w, kMonth).isEmpty());
 
-    w.db().execute(QStringLiteral("DROP TRIGGER refuse"));
+    testdb::allow(w.db(), "slices");
     compute(w);
     QCOMPARE(messagesOf(w, QStringLiteral("lbl_save")), QStringList{tx::kMonthSaved.in(lang)});
     QVERIFY(!db::findSlices(w.db(), {kNumber, kMonth, kYear}).atEnd());
@@ -422,7 +422,7 @@ void TstStaleFigures::itemDeleteKeepsTheStoredTax()
     insertItem(w, false, QStringLiteral("03"), QStringLiteral("20.00"), QStringLiteral("03"));
     w.loadEmployee(QStringLiteral("7"), QStringLiteral("3"));
     if (refused)
-        w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON emp_sal BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        testdb::refuse(w.db(), "UPDATE", "emp_sal", "refused");
 
     QVERIFY(clickRow(w, QStringLiteral("MSFlexGrid2"), QStringLiteral("03")));
     const QStringList shown = messagesOf(w, QStringLiteral("cmd_este_delete"));

@@ -190,7 +190,7 @@ inline QString focused()
 }
 
 // Everything stored for a month, a line per row, each value as the engine
-// quotes it (its type shows: '98.00' is no 98.0).
+// quotes it (in a file its type shows: '98.00' is no 98.0).
 inline QStringList monthRows(const EmployerWindow &w, const QString &month)
 {
     const struct {
@@ -206,7 +206,9 @@ inline QStringList monthRows(const EmployerWindow &w, const QString &month)
     QStringList rows;
     for (const auto &t : tables) {
         QString quoted = QString::fromLatin1(t.columns);
-        quoted.replace(QRegularExpression(QStringLiteral("(\\w+)")), QStringLiteral("quote(\\1)"));
+        // A server's columns have one type each: its quoting shows the value.
+        quoted.replace(QRegularExpression(QStringLiteral("(\\w+)")),
+                       testdb::onServer() ? QStringLiteral("quote_nullable(\\1)") : QStringLiteral("quote(\\1)"));
         quoted.replace(QStringLiteral(", "), QStringLiteral(" || '|' || "));
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE month = ? AND year = '2008' ORDER BY 1")
                                 .arg(quoted, QLatin1String(t.table));

@@ -210,7 +210,9 @@ void TstCarry::commandLineRefuses()
     for (QString &a : args)
         a = a == "DB" ? w.db().path() : a == "MISSING" ? w.db().path() + QStringLiteral(".none") : a;
     const cli::Run r = cli::run(args);
-    QCOMPARE(r.status, 2);
+    // A server that cannot be used is a failing database (1), a missing file
+    // a bad argument (2).
+    QCOMPARE(r.status, testdb::onServer() && QTest::currentDataTag() == QByteArray("missing file") ? 1 : 2);
     QVERIFY(monthRows(w, "03").isEmpty());
 }
 

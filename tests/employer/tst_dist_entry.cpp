@@ -269,7 +269,7 @@ void TstDistEntry::saveFailure()
 {
     QFETCH(Lang, lang);
     EmployerWindow w(lang);
-    w.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON employees BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    testdb::refuse(w.db(), "INSERT", "employees", "disk full");
     w.loadEmployee("12");
     w.type("txt_emp_name_dist", lang == Lang::Arabic ? u("على") : QStringLiteral("Omar"));
     for (const char *l : {"cmb_sector_type", "cmb_job_type", "cmb_basic_insurance", "cmb_var_insurance"})

@@ -340,7 +340,7 @@ void TstDistItems::deleteAllOrNothing()
     w.insertMonth({"1", "1000", "343.33", "0", "0", "416.66", "1500"});
     tax::writeInsurance(w.db(), "00007", "04", "2008", tax::InsuranceWrite::Insert);
     // The insurance record cannot be rewritten.
-    w.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON Insurance BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    testdb::refuse(w.db(), "UPDATE", "Insurance", "refused");
     w.loadEmployee("7");
     ui::MessageBox::clearShown();
 
@@ -359,7 +359,7 @@ void TstDistItems::deleteAllOrNothing()
 
     // A stored month without a currency cannot take the new totals: nothing
     // is deleted.
-    w.db().execute("DROP TRIGGER refuse");
+    testdb::allow(w.db(), "Insurance");
     w.list("cmb_currency_type")->setCurrentIndex(-1);
     ui::MessageBox::clearShown();
     QVERIFY(w.clickRow("MSFlexGrid5", "03"));

@@ -288,21 +288,26 @@ void TstDistTax::failingEmployee()
         w.insertItem(true, "03", "1500", n);
         w.insertMonth({"0", "1500", "333.33", "0", "0", "416.66", "1500"}, n);
     }
-    w.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON slices WHEN NEW.emp_num = '00002' "
-                   "BEGIN SELECT RAISE(ABORT, 'slices are locked'); END");
+    testdb::refuse(w.db(), "INSERT", "slices", "slices are locked", "NEW.emp_num = '00002'");
     w.openTaxView();
     w.choose("cmb_dist_month", "4");
     w.choose("cmb_dist_year", "2008");
 
     w.click("cmd_calculate_tax");
 
-    // The employee's number and the engine's words; no success reported.
+    // The employee's number and the engine's words; no success reported. On
+    // a server the month is written whole or not at all.
     const QStringList shown = ui::MessageBox::shown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].startsWith(tx::kTaxStopped.in(lang) + QStringLiteral("00002")), qPrintable(shown[0]));
     QVERIFY(shown[0].contains(QStringLiteral("slices are locked")));
-    QVERIFY(shown[0].endsWith(tx::kTaxKept.in(lang)));
-    QCOMPARE(w.monthRow("00001").value("tax").toDouble(), 75.0);
+    if (testdb::onServer()) {
+        QVERIFY2(shown[0].startsWith(tx::kTaxRunFailed.in(lang)), qPrintable(shown[0]));
+        QVERIFY(w.monthRow("00001").value("tax").isNull());
+    } else {
+        QVERIFY2(shown[0].startsWith(tx::kTaxStopped.in(lang) + QStringLiteral("00002")), qPrintable(shown[0]));
+        QVERIFY(shown[0].endsWith(tx::kTaxKept.in(lang)));
+        QCOMPARE(w.monthRow("00001").value("tax").toDouble(), 75.0);
+    }
     QVERIFY(w.monthRow("00002").value("tax").isNull());
     QVERIFY(w.monthRow("00003").value("tax").isNull());
     QVERIFY(w.get("cmd_calculate_tax")->isEnabled());

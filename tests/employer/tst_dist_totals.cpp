@@ -294,8 +294,7 @@ void TstDistTotals::allOrNothing()
     }
     const QVariantMap before = w.monthRow();
     // The second statement of each command fails.
-    w.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON Insurance BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                       .arg(refused));
+    testdb::refuse(w.db(), refused, "Insurance", "refused");
     ui::MessageBox::clearShown();
 
     w.click(command);

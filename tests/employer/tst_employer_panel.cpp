@@ -497,7 +497,7 @@ void TstEmployerPanel::fillTypeLists()
         panel.findChild<QComboBox *>(QStringLiteral("cmb_irad"))->setCurrentIndex(3);
     }
     // The lists end with the connection closed; the next statement reopens it.
-    QVERIFY(!c.isOpen());
+    QVERIFY(testdb::released(c));
 }
 
 void TstEmployerPanel::fieldKeys_data()

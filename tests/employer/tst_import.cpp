@@ -155,8 +155,8 @@ void TstImport::asEnteredByHand()
     // Three months (the employee 3's among them), eight items, two insurance
     // records; the insurance deductions capped.
     QCOMPARE(byHand.size(), 13);
-    QVERIFY(byHand.contains("emp_esteqaa '00001'|'01'|98.0"));
-    QVERIFY(byHand.contains("emp_esteqaa '00001'|'02'|55.0"));
+    QVERIFY(byHand.contains(testdb::onServer() ? "emp_esteqaa '00001'|'01'|'98'" : "emp_esteqaa '00001'|'01'|98.0"));
+    QVERIFY(byHand.contains(testdb::onServer() ? "emp_esteqaa '00001'|'02'|'55'" : "emp_esteqaa '00001'|'02'|55.0"));
 
     EmployerWindow w(lang);
     QVERIFY(w.ok);
@@ -252,6 +252,8 @@ void TstImport::badUse()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, args);
     QFETCH(QString, message);
+    if (testdb::onServer() && args.value(1) == "FILE")
+        QSKIP("a server's address is no file to import");
     EmployerWindow w(Lang::English);
     QVERIFY(w.ok);
     addEmployees(w);

@@ -120,7 +120,7 @@ void TstItemRules::revenueDeleteIsAllOrNothing()
 {
     db::insertItem(*m_c, db::TypeKind::Revenue, kKey, QStringLiteral("05"), QStringLiteral("100.00"));
     db::insertItem(*m_c, db::TypeKind::Deduction, kKey, QStringLiteral("02"), QStringLiteral("10.00"));
-    m_c->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON emp_esteqaa BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    testdb::refuse(*m_c, "DELETE", "emp_esteqaa", "refused");
 
     QVERIFY_THROWS_EXCEPTION(db::Error, items::deleteRevenue(*m_c, Level::Employee, Lang::Arabic,
                                                              {kKey, QStringLiteral("05"), 4, 4}));

@@ -105,13 +105,6 @@ void TstTotalsCli::refusals_data()
     // The monthly records' page says it holds fewer rows than it does: read
     // without a check, the employees of the rows it no longer counts go
     // missing from the report.
-    const QString damaged = m_dir.filePath(QStringLiteral("damaged.mdb"));
-    QVERIFY(QFile::copy(m_db, damaged));
-    db::Connection c(QStringLiteral("pages"));
-    c.open(damaged);
-    const int page = int(c.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'emp_sal'")).number(0));
-    c.close();
-    QVERIFY(testfiles::overwrite(damaged, qint64(page - 1) * 4096 + 3, QByteArray("\x00\x06", 2)));
     QTest::newRow("month 13") << QStringList{m_db, "1", "13", "2008"} << 2;
     QTest::newRow("month 0") << QStringList{m_db, "0", "3", "2008"} << 2;
     QTest::newRow("year of two digits") << QStringList{m_db, "1", "3", "08"} << 2;
@@ -119,6 +112,20 @@ void TstTotalsCli::refusals_data()
     QTest::newRow("argument missing") << QStringList{m_db, "1", "3"} << 2;
     QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("none.mdb")), "1", "3", "2008"} << 2;
     QTest::newRow("text file") << QStringList{text, "1", "3", "2008"} << 2;
+    if (testdb::onServer()) {
+        // A server that is not there, a database that is not on it.
+        QTest::newRow("no server") << QStringList{"postgresql:///payroll?host=" + m_dir.filePath("none"), "1", "3", "2008"}
+                                   << 1;
+        QTest::newRow("no such database") << QStringList{QString(m_db).replace("/t1?", "/absent?"), "1", "3", "2008"} << 1;
+        return;
+    }
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged.mdb"));
+    QVERIFY(QFile::copy(m_db, damaged));
+    db::Connection c(QStringLiteral("pages"));
+    c.open(damaged);
+    const int page = int(c.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'emp_sal'")).number(0));
+    c.close();
+    QVERIFY(testfiles::overwrite(damaged, qint64(page - 1) * 4096 + 3, QByteArray("\x00\x06", 2)));
     // Checked first, as compute does: no report with employees missing.
     QTest::newRow("damaged file") << QStringList{damaged, "1", "3", "2008"} << 1;
 }
@@ -131,6 +138,9 @@ void TstTotalsCli::refusals()
     QCOMPARE(r.status, status);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count('\n'), 1);
+    // A server that cannot be used is named.
+    if (status == 1 && args.value(0).startsWith("postgresql:"))
+        QVERIFY2(QString::fromUtf8(r.err).contains(args.value(0).section(QLatin1Char('?'), 0, 0)), r.err.constData());
 }
 
 void TstTotalsCli::csvFields_data()

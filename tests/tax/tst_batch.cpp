@@ -155,7 +155,7 @@ void TstBatch::chain()
         const int employees = m == 2 ? 3 : 4; // 00004 has no February record; 00009 no master record
         if (throughCli) {
             const cli::Run r = cli::run({"compute", m_path, QString::number(m), "2008"});
-            QCOMPARE(r.status, 0);
+            QVERIFY2(r.status == 0, qPrintable(r.err));
             QCOMPARE(r.err, QString());
             QCOMPARE(r.out, QStringLiteral("computed %1 employees for %2/2008\n").arg(employees).arg(fmt::twoDigits(m)));
         } else {
@@ -324,6 +324,7 @@ void TstBatch::lawOfTheMonth()
 
 void TstBatch::emptyMonthWritesNothing()
 {
+    VARNETH_FILE_ONLY();
     yearFixture();
     const QByteArray before = hash(m_path);
     QList<QPair<int, int>> progress;
@@ -357,6 +358,9 @@ void TstBatch::storedValuesReadAsFields()
 {
     QFETCH(QString, change);
     QFETCH(QString, tax);
+    // A server's amount columns hold numbers only.
+    if (testdb::onServer() && change.contains("'("))
+        QSKIP("a text in an amount column is a file's");
     fixture::employee(*m_c, "00001", "1");
     fixture::month(*m_c, "00001", 1, 2008);
     fixture::revenue(*m_c, "00001", 1, 2008, "03", 1500);
@@ -375,6 +379,7 @@ void TstBatch::failureKeepsEarlierEmployees_data()
 
 void TstBatch::failureKeepsEarlierEmployees()
 {
+    VARNETH_FILE_ONLY();
     QFETCH(bool, throughCli);
     // Stored out of number order: the run still goes by employee number.
     for (const char *e : {"00005", "00001", "00004", "00003", "00002"}) {
@@ -384,8 +389,7 @@ void TstBatch::failureKeepsEarlierEmployees()
     }
     // 00003's monthly record refuses the run's write, after its slices row
     // was inserted.
-    m_c->execute("CREATE TRIGGER refuse BEFORE UPDATE ON emp_sal WHEN new.emp_num = '00003' "
-                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    testdb::refuse(*m_c, "UPDATE", "emp_sal", "refused", "new.emp_num = '00003'");
 
     if (throughCli) {
         const cli::Run r = cli::run({"compute", m_path, "01", "2008"});
@@ -442,6 +446,7 @@ void TstBatch::cliRefusesBadUse_data()
 
 void TstBatch::cliRefusesBadUse()
 {
+    VARNETH_FILE_ONLY();
     QFETCH(QStringList, args);
     yearFixture();
     const QString text = m_dir->filePath("notes.mdb");
@@ -544,6 +549,7 @@ void TstBatch::monthStateAfterChanges()
 // written without the new tables, and gets them with its first run.
 void TstBatch::olderFileWithoutStateTables()
 {
+    VARNETH_FILE_ONLY();
     yearFixture();
     m_c->execute("DROP TABLE tax_runs");
     m_c->execute("DROP TABLE month_changes");
