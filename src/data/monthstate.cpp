@@ -14,12 +14,23 @@ const QString kRunAtForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 } // namespace
 
-MonthState monthState(Connection &c, const QString &month, const QString &year)
+namespace {
+
+// How much of a month's state to read: the counts a panel shows, or only
+// whether there are any, each question stopping at the first row.
+enum class Depth { Counts, Any };
+
+int rows(Connection &c, const QString &where, const QString &month, const QString &year, Depth depth)
+{
+    const QString sql = depth == Depth::Counts ? QStringLiteral("SELECT count(*) FROM %1")
+                                               : QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 1) AS a");
+    return c.query(sql.arg(where), {year, month}).field(0).toInt();
+}
+
+MonthState readState(Connection &c, const QString &month, const QString &year, Depth depth)
 {
     MonthState s;
-    s.records = c.query(QStringLiteral("SELECT count(*) FROM emp_sal WHERE year = ? AND month = ?"), {year, month})
-                    .field(0)
-                    .toInt();
+    s.records = rows(c, QStringLiteral("emp_sal WHERE year = ? AND month = ?"), month, year, depth);
     if (s.records == 0)
         return s;
     if (!c.lacks(kRuns)) {
@@ -29,27 +40,34 @@ MonthState monthState(Connection &c, const QString &month, const QString &year)
             s.run = true;
             s.runAt = QDateTime::fromString(run.text(0), kRunAtForm);
             s.computed = run.field(1).toInt();
-            s.changed = c.query(QStringLiteral("SELECT count(*) FROM month_changes WHERE year = ? AND month = ?"),
-                                {year, month})
-                            .field(0)
-                            .toInt();
+            s.changed = rows(c, QStringLiteral("month_changes WHERE year = ? AND month = ?"), month, year, depth);
             return s;
         }
     }
     // Without a run, what was never computed shows in the records
-    // themselves; the first record found decides.
-    s.uncomputed = !c.query(QStringLiteral("SELECT 1 FROM emp_sal WHERE year = ? AND month = ? "
-                                           "AND (tax IS NULL OR CAST(tax AS TEXT) = '') LIMIT 1"),
-                            {year, month})
-                        .atEnd();
+    // themselves; the first record found decides. A server's tax is a
+    // number, never an empty text, and its records without one have an
+    // index of their own.
+    s.uncomputed = rows(c,
+                        c.isServer() ? QStringLiteral("emp_sal WHERE year = ? AND month = ? AND tax IS NULL")
+                                     : QStringLiteral("emp_sal WHERE year = ? AND month = ? "
+                                                      "AND (tax IS NULL OR CAST(tax AS TEXT) = '')"),
+                        month, year, Depth::Any) > 0;
     return s;
+}
+
+} // namespace
+
+MonthState monthState(Connection &c, const QString &month, const QString &year)
+{
+    return readState(c, month, year, Depth::Counts);
 }
 
 QList<int> staleMonths(Connection &c, const QString &fromMonth, const QString &toMonth, const QString &year)
 {
     QList<int> months;
     for (int m = fromMonth.toInt(); m <= toMonth.toInt(); ++m)
-        if (monthState(c, fmt::twoDigits(m), year).stale())
+        if (readState(c, fmt::twoDigits(m), year, Depth::Any).stale())
             months << m;
     return months;
 }

@@ -227,9 +227,13 @@ void makeTables(QSqlQuery &q, Engine engine)
     // the run reads the month's revenue items in one pass, from the index
     // alone.
     exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
-    if (engine == Engine::PostgreSQL)
+    if (engine == Engine::PostgreSQL) {
         exec(q, QStringLiteral("CREATE INDEX emp_eradat_month ON emp_eradat (year, month, emp_num, erad_code) "
                                "INCLUDE (erad_amt)"));
+        // The month's records without a tax, found without reading the
+        // month's computed ones (monthstate.cpp).
+        exec(q, QStringLiteral("CREATE INDEX emp_sal_untaxed ON emp_sal (year, month) WHERE tax IS NULL"));
+    }
 }
 
 bool installOnServer(const QString &uri)
