@@ -20,9 +20,14 @@ namespace {
 // whether there are any, each question stopping at the first row.
 enum class Depth { Counts, Any };
 
+// The rows of a table by year, month and employee `where` names. A server
+// asked for the first row alone would read the table from its start, hoping
+// to meet one early; in employee order it goes through the index.
 int rows(Connection &c, const QString &where, const QString &month, const QString &year, Depth depth)
 {
     const QString sql = depth == Depth::Counts ? QStringLiteral("SELECT count(*) FROM %1")
+                        : c.isServer()         ? QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 "
+                                                                "ORDER BY emp_num LIMIT 1) AS a")
                                                : QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 1) AS a");
     return c.query(sql.arg(where), {year, month}).field(0).toInt();
 }
@@ -47,7 +52,7 @@ MonthState readState(Connection &c, const QString &month, const QString &year, D
     // Without a run, what was never computed shows in the records
     // themselves; the first record found decides. A server's tax is a
     // number, never an empty text, and its records without one have an
-    // index of their own.
+    // index of their own (schema.cpp).
     s.uncomputed = rows(c,
                         c.isServer() ? QStringLiteral("emp_sal WHERE year = ? AND month = ? AND tax IS NULL")
                                      : QStringLiteral("emp_sal WHERE year = ? AND month = ? "

@@ -223,17 +223,21 @@ void makeTables(QSqlQuery &q, Engine engine)
     for (const Table &t : tables())
         for (const QString &sql : createStatements(t, engine))
             exec(q, sql);
-    // The batch run and the reports walk one month of one year; on a server
+    // The batch run and the reports walk one month of one year. On a server
+    // the month's records are also in employee order, so that the server
+    // finds a month's first record through the index (monthstate.cpp), and
     // the run reads the month's revenue items in one pass, from the index
     // alone.
-    exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
-    if (engine == Engine::PostgreSQL) {
-        exec(q, QStringLiteral("CREATE INDEX emp_eradat_month ON emp_eradat (year, month, emp_num, erad_code) "
-                               "INCLUDE (erad_amt)"));
-        // The month's records without a tax, found without reading the
-        // month's computed ones (monthstate.cpp).
-        exec(q, QStringLiteral("CREATE INDEX emp_sal_untaxed ON emp_sal (year, month) WHERE tax IS NULL"));
+    if (engine == Engine::SQLite) {
+        exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month)"));
+        return;
     }
+    exec(q, QStringLiteral("CREATE INDEX emp_sal_month ON emp_sal (year, month, emp_num)"));
+    exec(q, QStringLiteral("CREATE INDEX emp_eradat_month ON emp_eradat (year, month, emp_num, erad_code) "
+                           "INCLUDE (erad_amt)"));
+    // The month's records without a tax, found without reading the month's
+    // computed ones.
+    exec(q, QStringLiteral("CREATE INDEX emp_sal_untaxed ON emp_sal (year, month, emp_num) WHERE tax IS NULL"));
 }
 
 bool installOnServer(const QString &uri)
