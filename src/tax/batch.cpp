@@ -285,20 +285,23 @@ private:
 // one of them during the run waits and lands after it (and marks the month
 // changed since the run). The rules are those of the file's run above.
 
-// Every selected employee with what the run reads of him: the month's
-// revenue without the codes 01 and 02, and the previous month's carried
-// exemption and bracket room ($3 is null in January).
-// The revenue is summed in code order, as the file's run adds it up.
+// Every selected employee with what the run reads of him: the previous
+// month's carried exemption and bracket room ($3 is null in January).
 const char *const kServerMonth =
-    "SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share, r.revenue, p.exempt, "
-    "ps.slice1_amt, ps.slice2_amt "
+    "SELECT s.emp_num, e.emp_status, s.este_tot, s.actual_payed, s.profit_share, p.exempt, ps.slice1_amt, "
+    "ps.slice2_amt "
     "FROM emp_sal AS s INNER JOIN employees AS e ON e.emp_num = s.emp_num "
-    "LEFT JOIN (SELECT emp_num, sum(erad_amt ORDER BY erad_code) AS revenue FROM emp_eradat "
-    "WHERE year = $1 AND month = $2 AND erad_code NOT IN ('01', '02') GROUP BY emp_num) AS r "
-    "ON r.emp_num = s.emp_num "
     "LEFT JOIN emp_sal AS p ON p.emp_num = s.emp_num AND p.month = $3 AND p.year = $1 "
     "LEFT JOIN slices AS ps ON ps.emp_num = s.emp_num AND ps.month = $3 AND ps.year = $1 "
     "WHERE s.year = $1 AND s.month = $2 ORDER BY s.emp_num FOR UPDATE OF s";
+
+// The month's revenue items without the codes 01 and 02, in employee and
+// code order, straight from the index of the month's items; the run adds
+// each employee's up in code order, as the file's run does. (Summed by the
+// server in that order, the sort of every employee's few items cost more
+// than sending them.)
+const char *const kServerRevenue = "SELECT emp_num, erad_amt FROM emp_eradat WHERE year = $1 AND month = $2 "
+                                   "AND erad_code NOT IN ('01', '02') ORDER BY emp_num, erad_code";
 
 // Every employee's results at once: tax (and, but for the flat rate, the
 // exemption carried out) into the monthly record, and under the carrying
@@ -330,7 +333,9 @@ void runOnServer(db::Connection &c, int month, int year, const BatchProgress &pr
     const std::string m = keyText(fmt::twoDigits(month)), y = keyText(fmt::fourDigits(year));
     const db::ServerQuery rows(c, kServerMonth,
                                {y, m, month > 1 ? std::optional(keyText(fmt::twoDigits(month - 1))) : std::nullopt});
-    const int n = rows.rows();
+    const db::ServerQuery items(c, kServerRevenue, {y, m});
+    const int n = rows.rows(), itemCount = items.rows();
+    int item = 0;
     result.selected = n;
     if (progress)
         progress(0, n);
@@ -339,16 +344,22 @@ void runOnServer(db::Connection &c, int month, int year, const BatchProgress &pr
     for (int i = 0; i < n; ++i) {
         const MonthRow row{std::string(rows.text(i, 0)), takesFlatRate(QString::fromUtf8(rows.text(i, 1))),
                            rows.real(i, 2), rows.real(i, 3), rows.real(i, 4)};
-        const double revenue = rows.real(i, 5);
+        // Both in employee order, by the bytes of the number as the
+        // server's texts compare.
+        double revenue = 0;
+        for (; item < itemCount && items.text(item, 0) < row.employee; ++item) {
+        }
+        for (; item < itemCount && items.text(item, 0) == row.employee; ++item)
+            revenue += items.real(item, 1);
         Written &w = out[size_t(i)];
         if (row.flatRate) {
             w = flatRateWritten(revenue);
         } else {
             MonthInput in = monthInput(row, revenue);
             if (carries(law)) {
-                in.carriedIn = rows.real(i, 6);
-                in.room1 = rows.real(i, 7);
-                in.room2 = rows.real(i, 8);
+                in.carriedIn = rows.real(i, 5);
+                in.room1 = rows.real(i, 6);
+                in.room2 = rows.real(i, 7);
             }
             w = written(computeMonth(law, in));
         }
