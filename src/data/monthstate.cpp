@@ -82,6 +82,14 @@ void markChanged(Connection &c, const MonthKey &k)
     // No run table, no run: nothing to be stale against.
     if (c.lacks(kChanges) || c.lacks(kRuns))
         return;
+    // On a server a run of the month may hold the record between its
+    // reading and its end, when it clears the month's changes: the mark
+    // waits for the run, so that it outlives a run that did not read it
+    // (and a run that waits for it reads the change). Held for update, so
+    // that two clerks writing one record queue rather than deadlock.
+    if (c.isServer())
+        c.query(QStringLiteral("SELECT 1 FROM emp_sal WHERE emp_num = ? AND month = ? AND year = ? FOR NO KEY UPDATE"),
+                k.values());
     c.execute(QStringLiteral("INSERT INTO month_changes (year, month, emp_num) SELECT CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT) "
                              "WHERE EXISTS (SELECT 1 FROM tax_runs WHERE month = ? AND year = ?) "
                              "ON CONFLICT DO NOTHING"),

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void recordChangedSinceLoadedIsRefused_data();
     void recordChangedSinceLoadedIsRefused();
     void secondRunRefusedAndSaveDuringRunLands();
+    void itemAddedDuringARunLeavesTheMonthChanged();
     void serverGoneUnderARun();
     void serverGoneUnderASave();
 };
@@ -201,6 +202,49 @@ void TstClerks::secondRunRefusedAndSaveDuringRunLands()
     QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
     QCOMPARE(taxOf(w.db(), "00002"), tax2);
     clerk.close();
+}
+
+// A clerk adds an item to a record the run has read but not yet written:
+// the run must not end by clearing the change it never read.
+void TstClerks::itemAddedDuringARunLeavesTheMonthChanged()
+{
+    EmployerWindow w(Lang::English);
+    monthOfThree(w.db());
+    QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
+    const QString uri = w.db().path();
+    std::unique_ptr<QThread> clerk(QThread::create([uri] {
+        db::Connection c(QStringLiteral("adding-clerk"));
+        c.open(uri);
+        db::Transaction t(c);
+        db::insertItem(c, db::TypeKind::Revenue, {"00002", kMonth, kYear}, "04", "900.00");
+        t.commit();
+        c.close();
+    }));
+    db::Connection watch(QStringLiteral("watch"));
+    watch.open(uri);
+    const auto betweenReadAndWrite = [&](int done, int) {
+        if (done != 0 || clerk->isRunning() || clerk->isFinished())
+            return;
+        // The clerk's item goes in now, between the run's reading and its
+        // writing; either it lands at once or it waits for the run.
+        clerk->start();
+        for (int i = 0; i < 300 && !clerk->isFinished(); ++i) {
+            if (watch.query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"))
+                    .number(0) > 0)
+                return;
+            QThread::msleep(10);
+        }
+    };
+    const QString before = taxOf(w.db(), "00002");
+    QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt(), betweenReadAndWrite).ok());
+    QVERIFY(clerk->wait(30000));
+    // The run computed 00002 without the item, so the month is changed
+    // since the run, and the next run takes the item in.
+    QCOMPARE(taxOf(w.db(), "00002"), before);
+    QVERIFY(db::monthState(w.db(), kMonth, kYear).stale());
+    QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
+    QVERIFY(taxOf(w.db(), "00002") != before);
+    watch.close();
 }
 
 void TstClerks::serverGoneUnderARun()
