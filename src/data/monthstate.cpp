@@ -2,6 +2,7 @@
 
 #include "data/formats.h"
 #include "data/records.h"
+#include "data/serverquery.h"
 
 namespace db {
 
@@ -90,16 +91,32 @@ void markChanged(Connection &c, const MonthKey &k)
     if (c.isServer())
         c.query(QStringLiteral("SELECT 1 FROM emp_sal WHERE emp_num = ? AND month = ? AND year = ? FOR NO KEY UPDATE"),
                 k.values());
+    // A server's month may be in its first run, not recorded yet: there the
+    // mark is made whether the month has a run or not, and the run clears
+    // the marks it read.
     c.execute(QStringLiteral("INSERT INTO month_changes (year, month, emp_num) SELECT CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT) "
-                             "WHERE EXISTS (SELECT 1 FROM tax_runs WHERE month = ? AND year = ?) "
+                             "WHERE ? OR EXISTS (SELECT 1 FROM tax_runs WHERE month = ? AND year = ?) "
                              "ON CONFLICT DO NOTHING"),
-              {k.year, k.month, k.employee, k.month, k.year});
+              {k.year, k.month, k.employee, c.isServer(), k.month, k.year});
 }
 
-void recordRun(Connection &c, const QString &month, const QString &year, int computed)
+void recordRun(Connection &c, const QString &month, const QString &year, int computed,
+               const std::vector<std::string> &read)
 {
     c.createMissing();
-    c.execute(QStringLiteral("DELETE FROM month_changes WHERE year = ? AND month = ?"), {year, month});
+    if (c.isServer()) {
+        // Cleared: the changes of the employees the run read (a change made
+        // after its reading waited for it), and those of records gone before
+        // it. The change of a record saved while it went on stays.
+        std::vector<std::string_view> employees(read.begin(), read.end());
+        const ServerQuery clear(c,
+                                "DELETE FROM month_changes AS m WHERE m.year = $1 AND m.month = $2 AND "
+                                "(m.emp_num = ANY ($3::text[]) OR NOT EXISTS (SELECT 1 FROM emp_sal AS s "
+                                "WHERE s.emp_num = m.emp_num AND s.month = m.month AND s.year = m.year))",
+                                {year.toStdString(), month.toStdString(), textArray(employees)});
+    } else {
+        c.execute(QStringLiteral("DELETE FROM month_changes WHERE year = ? AND month = ?"), {year, month});
+    }
     c.execute(QStringLiteral("INSERT INTO tax_runs (month, year, run_at, computed) VALUES (?, ?, ?, ?) "
                              "ON CONFLICT (month, year) DO UPDATE SET run_at = excluded.run_at, "
                              "computed = excluded.computed"),

@@ -18,6 +18,9 @@
 #include <QList>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace db {
 
 struct MonthKey;
@@ -49,7 +52,10 @@ void markChanged(Connection &c, const MonthKey &k);
 
 // A tax run of the month (two digits) of the year (four digits) that
 // computed `computed` employees ended now: the month's changes are cleared.
-// Inside the run's transaction; makes the tables when the file lacks them.
-void recordRun(Connection &c, const QString &month, const QString &year, int computed);
+// On a server, where clerks write while a run goes on, only those of the
+// employees it `read` and of records gone. Inside the run's transaction;
+// makes the tables when the file lacks them.
+void recordRun(Connection &c, const QString &month, const QString &year, int computed,
+               const std::vector<std::string> &read = {});
 
 } // namespace db

@@ -327,7 +327,9 @@ bool lockMonth(db::Connection &c, int month, int year)
     return lock.truth(0, 0);
 }
 
-void runOnServer(db::Connection &c, int month, int year, const BatchProgress &progress, BatchResult &result)
+// `read`: the employees whose records the run read.
+void runOnServer(db::Connection &c, int month, int year, const BatchProgress &progress, BatchResult &result,
+                 std::vector<std::string> &read)
 {
     const LawVersion &law = lawFor(year, month);
     const std::string m = keyText(fmt::twoDigits(month)), y = keyText(fmt::fourDigits(year));
@@ -340,6 +342,7 @@ void runOnServer(db::Connection &c, int month, int year, const BatchProgress &pr
     if (progress)
         progress(0, n);
     std::vector<Written> out(static_cast<size_t>(n));
+    read.reserve(size_t(n));
     std::vector<std::string_view> employees, exempt, tax, room1, room2, flat;
     for (int i = 0; i < n; ++i) {
         const MonthRow row{std::string(rows.text(i, 0)), takesFlatRate(QString::fromUtf8(rows.text(i, 1))),
@@ -364,6 +367,7 @@ void runOnServer(db::Connection &c, int month, int year, const BatchProgress &pr
             w = written(computeMonth(law, in));
         }
         employees.push_back(rows.text(i, 0));
+        read.push_back(row.employee);
         tax.push_back(text(w.tax));
         exempt.push_back(row.flatRate ? "0" : text(w.carriedOut));
         room1.push_back(row.flatRate ? "0" : text(w.room1));
@@ -423,15 +427,16 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
                                          .arg(fmt::twoDigits(month), fmt::fourDigits(year)))};
             return result;
         }
+        std::vector<std::string> read;
         if (c.isServer())
-            runOnServer(c, month, year, progress, result);
+            runOnServer(c, month, year, progress, result, read);
         else
             runInFile(c, month, year, progress, result);
         // A run that went through every employee is the month's last run;
         // one that stopped leaves the month's state as it was (stale), and a
         // month without records changes nothing.
         if (result.ok() && result.selected > 0)
-            db::recordRun(c, fmt::twoDigits(month), fmt::fourDigits(year), result.computed);
+            db::recordRun(c, fmt::twoDigits(month), fmt::fourDigits(year), result.computed, read);
         // The employees before a failure keep their results.
         run.commit();
     } catch (const db::Error &e) {

@@ -80,7 +80,8 @@ private Q_SLOTS:
     void recordChangedSinceLoadedIsRefused_data();
     void recordChangedSinceLoadedIsRefused();
     void secondRunRefusedAndSaveDuringRunLands();
-    void itemAddedDuringARunLeavesTheMonthChanged();
+    void changeDuringARunLeavesTheMonthChanged_data();
+    void changeDuringARunLeavesTheMonthChanged();
     void serverGoneUnderARun();
     void serverGoneUnderASave();
 };
@@ -204,19 +205,36 @@ void TstClerks::secondRunRefusedAndSaveDuringRunLands()
     clerk.close();
 }
 
-// A clerk adds an item to a record the run has read but not yet written:
-// the run must not end by clearing the change it never read.
-void TstClerks::itemAddedDuringARunLeavesTheMonthChanged()
+void TstClerks::changeDuringARunLeavesTheMonthChanged_data()
 {
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<bool>("ranBefore");
+    QTest::addRow("an item added to a record the run read") << "00002" << true;
+    QTest::addRow("a record saved the run did not read") << "00004" << true;
+    QTest::addRow("a record saved during the month's first run") << "00004" << false;
+}
+
+// A clerk writes between the run's reading of the month and its writing:
+// the run, which did not read the change, must not end by clearing it.
+void TstClerks::changeDuringARunLeavesTheMonthChanged()
+{
+    QFETCH(QString, employee);
+    QFETCH(bool, ranBefore);
     EmployerWindow w(Lang::English);
     monthOfThree(w.db());
-    QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
+    if (ranBefore)
+        QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
     const QString uri = w.db().path();
-    std::unique_ptr<QThread> clerk(QThread::create([uri] {
-        db::Connection c(QStringLiteral("adding-clerk"));
+    std::unique_ptr<QThread> clerk(QThread::create([uri, employee] {
+        db::Connection c(QStringLiteral("writing-clerk"));
         c.open(uri);
         db::Transaction t(c);
-        db::insertItem(c, db::TypeKind::Revenue, {"00002", kMonth, kYear}, "04", "900.00");
+        const db::MonthKey k{employee, kMonth, kYear};
+        if (employee == QLatin1String("00004")) {
+            db::insertEmployeeSeven(c, {employee, "Clerk", "1", "1", "13.5", "11", "1500.00"});
+            db::insertMonthSeven(c, k, {"0", "3000", "333.33", "0", "0", "416.66", "1500.00"});
+        }
+        db::insertItem(c, db::TypeKind::Revenue, k, "04", "900.00");
         t.commit();
         c.close();
     }));
@@ -225,8 +243,7 @@ void TstClerks::itemAddedDuringARunLeavesTheMonthChanged()
     const auto betweenReadAndWrite = [&](int done, int) {
         if (done != 0 || clerk->isRunning() || clerk->isFinished())
             return;
-        // The clerk's item goes in now, between the run's reading and its
-        // writing; either it lands at once or it waits for the run.
+        // Either the clerk's write lands at once or it waits for the run.
         clerk->start();
         for (int i = 0; i < 300 && !clerk->isFinished(); ++i) {
             if (watch.query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"))
@@ -235,15 +252,16 @@ void TstClerks::itemAddedDuringARunLeavesTheMonthChanged()
             QThread::msleep(10);
         }
     };
-    const QString before = taxOf(w.db(), "00002");
+    const QString before = taxOf(w.db(), employee);
     QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt(), betweenReadAndWrite).ok());
     QVERIFY(clerk->wait(30000));
-    // The run computed 00002 without the item, so the month is changed
-    // since the run, and the next run takes the item in.
-    QCOMPARE(taxOf(w.db(), "00002"), before);
+    // The run computed the month without the change, so the month is
+    // changed since the run, and the next run takes the change in.
+    QCOMPARE(taxOf(w.db(), employee), before);
     QVERIFY(db::monthState(w.db(), kMonth, kYear).stale());
     QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
-    QVERIFY(taxOf(w.db(), "00002") != before);
+    QVERIFY(taxOf(w.db(), employee) != before);
+    QVERIFY(!db::monthState(w.db(), kMonth, kYear).stale());
     watch.close();
 }
 
