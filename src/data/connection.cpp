@@ -24,18 +24,6 @@ const QString kSource = QStringLiteral("SQLite");
 const QString kServerSource = QStringLiteral("PostgreSQL");
 constexpr int kNotADatabase = 26; // SQLITE_NOTADB
 
-// The engine's own handle behind the driver's connection, when it is open
-// and of the type named ("sqlite3*", or libpq's "pg_conn*").
-void *driverHandle(const QSqlDatabase &db, const char *type)
-{
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), type) != 0)
-        return nullptr;
-    return *static_cast<void *const *>(h.constData());
-}
-
 Error sqlError(const QSqlError &e)
 {
     QString desc = e.databaseText();
@@ -45,6 +33,16 @@ Error sqlError(const QSqlError &e)
 }
 
 } // namespace
+
+void *driverHandle(const QSqlDatabase &db, const char *type)
+{
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), type) != 0)
+        return nullptr;
+    return *static_cast<void *const *>(h.constData());
+}
 
 Error::Error(QString src, QString desc, bool unusable)
     : std::runtime_error(QString(src + QStringLiteral(": ") + desc).toStdString()),

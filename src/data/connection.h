@@ -29,6 +29,10 @@ namespace db {
 class Connection;
 class RunBackup;
 
+// The engine's own handle behind a driver's connection, when it is open and
+// of the type named ("sqlite3*", or libpq's "pg_conn*"); null otherwise.
+void *driverHandle(const QSqlDatabase &db, const char *type);
+
 // A failing statement or open: the engine's source and description.
 class Error : public std::runtime_error {
 public:

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/schema.h"
 #include "data/server.h"
+#include "data/sqlitestatement.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,8 +14,15 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <charconv>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -54,21 +62,28 @@ public:
     Side &operator=(const Side &) = delete;
 
     QSqlDatabase db() const { return m_server ? m_server->db() : QSqlDatabase::database(m_name, false); }
-    bool server() const { return m_server != nullptr; }
+    bool onServer() const { return m_server != nullptr; }
     bool hasTables() const { return m_server && m_server->hasTables(); }
     QString source() const { return m_server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
-    Error failed(const QSqlQuery &q) const { return failedWith(q.lastError().text()); }
+    Error failed(const QSqlQuery &q) const
+    {
+        return failedWith(m_server ? serverCause(q.lastError()) : q.lastError().text());
+    }
     void run(QSqlQuery &q, const QString &sql) const
     {
         if (!q.exec(sql))
             throw failed(q);
     }
-
-private:
     Error failedWith(const QString &cause) const
     {
         return m_server ? m_server->failed(cause) : Error(source(), m_shown + QStringLiteral(": ") + cause.trimmed());
     }
+    // The engine's handle behind the driver.
+    PGconn *server() const { return static_cast<PGconn *>(driverHandle(db(), "pg_conn*")); }
+    sqlite3 *file() const { return static_cast<sqlite3 *>(driverHandle(db(), "sqlite3*")); }
+    Error serverFailed() const { return failedWith(QString::fromUtf8(PQerrorMessage(server())).simplified()); }
+
+private:
 
     QString m_name, m_shown;
     std::unique_ptr<ServerSession> m_server;
@@ -82,52 +97,263 @@ QStringList columnNames(const schema::Table &t)
     return names;
 }
 
+// ------------------------------------------------ between a file and a server
+//
+// Between a file and a server the rows go through each engine's own bulk
+// path: SQLite's C interface on the file, the server's COPY in its text
+// form on the server. Every value keeps its type and its exact figure: a
+// number goes as the shortest text that reads back as the same double (the
+// server writes its own the same way), a text byte for byte.
+
+// A field of COPY's text form: backslash, tab, newline and carriage return
+// escaped.
+void appendEscaped(std::string &line, std::string_view text)
+{
+    for (const char ch : text) {
+        switch (ch) {
+        case '\\': line += "\\\\"; break;
+        case '\t': line += "\\t"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        default: line += ch;
+        }
+    }
+}
+
+template <typename Number>
+void appendNumber(std::string &line, Number n)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    line.append(digits, size_t(end - digits));
+}
+
+// One COPY's worth of rows between the two engines' statements.
+std::string selectAll(const schema::Table &t)
+{
+    return QStringLiteral("SELECT %1 FROM %2").arg(columnNames(t).join(QStringLiteral(", ")), QLatin1String(t.name)).toStdString();
+}
+
+qint64 fileToServer(const Side &from, const Side &to, const schema::Table &t)
+{
+    SqliteStatement read(from.file(), selectAll(t).c_str(), SqliteStatement::Use::Persistent);
+    PGconn *const server = to.server();
+    const std::string copy = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                 .arg(QLatin1String(t.name), columnNames(t).join(QStringLiteral(", ")))
+                                 .toStdString();
+    PGresult *started = PQexec(server, copy.c_str());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+    PQclear(started);
+    if (!copying)
+        throw to.serverFailed();
+    const int columns = int(t.columns.size());
+    std::string buffer;
+    qint64 rows = 0;
+    const auto send = [&] {
+        if (!buffer.empty() && PQputCopyData(server, buffer.data(), int(buffer.size())) != 1)
+            throw to.serverFailed();
+        buffer.clear();
+    };
+    try {
+        while (read.step()) {
+            for (int c = 0; c < columns; ++c) {
+                if (c > 0)
+                    buffer += '\t';
+                switch (read.type(c)) {
+                case SQLITE_NULL: buffer += "\\N"; break;
+                case SQLITE_INTEGER: appendNumber(buffer, read.integer(c)); break;
+                case SQLITE_FLOAT: appendNumber(buffer, read.real(c)); break;
+                default: appendEscaped(buffer, read.text(c));
+                }
+            }
+            buffer += '\n';
+            ++rows;
+            if (buffer.size() > (1 << 16))
+                send();
+        }
+        send();
+    } catch (...) {
+        PQputCopyEnd(server, "the copy's source failed");
+        while (PGresult *r = PQgetResult(server))
+            PQclear(r);
+        throw;
+    }
+    if (PQputCopyEnd(server, nullptr) != 1)
+        throw to.serverFailed();
+    bool ok = true;
+    while (PGresult *r = PQgetResult(server)) {
+        ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+    }
+    if (!ok)
+        throw to.serverFailed();
+    return rows;
+}
+
+// A field of COPY's text form read back: the escapes undone.
+void unescape(std::string_view field, std::string &into)
+{
+    into.clear();
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            into += field[i];
+            continue;
+        }
+        switch (const char next = field[++i]) {
+        case 'b': into += '\b'; break;
+        case 'f': into += '\f'; break;
+        case 'n': into += '\n'; break;
+        case 'r': into += '\r'; break;
+        case 't': into += '\t'; break;
+        case 'v': into += '\v'; break;
+        default: into += next;
+        }
+    }
+}
+
+qint64 serverToFile(const Side &from, const Side &to, const schema::Table &t)
+{
+    PGconn *const server = from.server();
+    const QString names = columnNames(t).join(QStringLiteral(", "));
+    SqliteStatement write(to.file(),
+                          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(QLatin1String(t.name), names,
+                                   QStringList(t.columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))
+                              .toStdString()
+                              .c_str(),
+                          SqliteStatement::Use::Persistent);
+    const std::string copy = "COPY (" + selectAll(t) + ") TO STDOUT";
+    PGresult *started = PQexec(server, copy.c_str());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_OUT;
+    PQclear(started);
+    if (!copying)
+        throw from.serverFailed();
+    const size_t columns = t.columns.size();
+    std::vector<std::string> fields(columns);
+    qint64 rows = 0;
+    const auto bad = [&](std::string_view line) {
+        return from.failedWith(QStringLiteral("a row of %1 cannot be read: %2")
+                                   .arg(QLatin1String(t.name), QString::fromUtf8(line.data(), qsizetype(line.size()))));
+    };
+    char *data = nullptr;
+    int length;
+    try {
+        while ((length = PQgetCopyData(server, &data, 0)) > 0) {
+            std::unique_ptr<char, void (*)(void *)> held(data, PQfreemem);
+            std::string_view line(data, size_t(length));
+            if (line.ends_with('\n'))
+                line.remove_suffix(1);
+            size_t at = 0;
+            for (size_t c = 0; c < columns; ++c) {
+                const size_t tab = c + 1 < columns ? line.find('\t', at) : line.size();
+                if (tab == std::string_view::npos || (c + 1 == columns && line.find('\t', at) != std::string_view::npos))
+                    throw bad(line);
+                const std::string_view field = line.substr(at, tab - at);
+                at = tab + 1;
+                const int param = int(c) + 1;
+                if (field == "\\N") {
+                    write.bindNull(param);
+                    continue;
+                }
+                const char *const type = t.columns[c].type;
+                if (qstrcmp(type, "REAL") == 0 || qstrcmp(type, "INTEGER") == 0) {
+                    const char *const end = field.data() + field.size();
+                    double real = 0;
+                    sqlite3_int64 integer = 0;
+                    const bool isReal = qstrcmp(type, "REAL") == 0;
+                    const auto r = isReal ? std::from_chars(field.data(), end, real)
+                                          : std::from_chars(field.data(), end, integer);
+                    if (r.ec != std::errc() || r.ptr != end)
+                        throw bad(line);
+                    if (isReal)
+                        write.bindReal(param, real);
+                    else
+                        write.bindInteger(param, integer);
+                } else {
+                    unescape(field, fields[c]);
+                    write.bind(param, fields[c]);
+                }
+            }
+            write.execute();
+            ++rows;
+        }
+    } catch (...) {
+        // The rest of the copy is read and dropped, so the connection can
+        // take the rollback.
+        while (PQgetCopyData(server, &data, 0) > 0)
+            PQfreemem(data);
+        while (PGresult *r = PQgetResult(server))
+            PQclear(r);
+        throw;
+    }
+    bool ok = length == -1;
+    while (PGresult *r = PQgetResult(server)) {
+        ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+    }
+    if (!ok)
+        throw from.serverFailed();
+    return rows;
+}
+
+// Through the drivers, between two files or two servers: many rows to an
+// insert on a server.
+qint64 throughDrivers(const Side &from, const Side &to, const schema::Table &t)
+{
+    QSqlQuery read(from.db()), write(to.db());
+    read.setForwardOnly(true);
+    const QStringList names = columnNames(t);
+    const QString table = QLatin1String(t.name);
+    if (!read.exec(QString::fromStdString(selectAll(t))))
+        throw from.failed(read);
+    const QString row = QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QStringLiteral(")");
+    const int perInsert = to.onServer() ? kRowsPerInsert : 1;
+    QVariantList values;
+    qint64 count = 0;
+    int pending = 0;
+    const auto flush = [&] {
+        if (pending == 0)
+            return;
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", "))) +
+                            QStringList(pending, row).join(QStringLiteral(", "));
+        if (!write.prepare(sql))
+            throw to.failed(write);
+        for (int i = 0; i < values.size(); ++i)
+            write.bindValue(i, values[i]);
+        if (!write.exec())
+            throw to.failed(write);
+        values.clear();
+        pending = 0;
+    };
+    while (read.next()) {
+        for (int c = 0; c < names.size(); ++c)
+            values << read.value(c);
+        ++count;
+        if (++pending == perInsert)
+            flush();
+    }
+    if (read.lastError().isValid())
+        throw from.failed(read);
+    flush();
+    return count;
+}
+
 // The rows of every table of the source into the target, inside the
 // target's transaction; the rows copied.
 qint64 copyRows(const Side &from, const Side &to)
 {
     qint64 total = 0;
-    QSqlQuery read(from.db()), write(to.db());
-    read.setForwardOnly(true);
+    const QStringList present = from.db().tables();
+    QSqlQuery write(to.db());
     for (const schema::Table &t : schema::tables()) {
-        const QStringList names = columnNames(t);
         const QString table = QLatin1String(t.name);
         // A file made before a table existed has none of its rows.
-        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), table))) {
-            if (t.addedLater)
-                continue;
-            throw from.failed(read);
-        }
-        const QString row = QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                            QStringLiteral(")");
-        const int perInsert = to.server() ? kRowsPerInsert : 1;
-        QVariantList values;
-        qint64 count = 0;
-        int pending = 0;
-        const auto flush = [&] {
-            if (pending == 0)
-                return;
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", "))) +
-                                QStringList(pending, row).join(QStringLiteral(", "));
-            if (!write.prepare(sql))
-                throw to.failed(write);
-            for (int i = 0; i < values.size(); ++i)
-                write.bindValue(i, values[i]);
-            if (!write.exec())
-                throw to.failed(write);
-            values.clear();
-            pending = 0;
-        };
-        while (read.next()) {
-            for (int c = 0; c < names.size(); ++c)
-                values << read.value(c);
-            ++count;
-            if (++pending == perInsert)
-                flush();
-        }
-        if (read.lastError().isValid())
-            throw from.failed(read);
-        flush();
+        if (t.addedLater && !present.contains(table, Qt::CaseInsensitive))
+            continue;
+        const qint64 count = !from.onServer() && to.onServer()   ? fileToServer(from, to, t)
+                             : from.onServer() && !to.onServer() ? serverToFile(from, to, t)
+                                                                 : throughDrivers(from, to, t);
         // Each table holds as many rows as the source's.
         if (!write.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table)) || !write.next())
             throw to.failed(write);
@@ -172,7 +398,7 @@ CopyResult copyDatabase(const QString &from, const QString &to)
             QSqlQuery q(target.db());
             // The source reads one state from start to end.
             QSqlQuery s(source.db());
-            source.run(s, source.server() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+            source.run(s, source.onServer() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
                                           : QStringLiteral("BEGIN"));
             target.run(q, QStringLiteral("BEGIN"));
             try {

@@ -33,6 +33,21 @@ public:
         return *this;
     }
 
+    SqliteStatement &bindReal(int i, double value)
+    {
+        sqlite3_bind_double(m_s, i, value);
+        return *this;
+    }
+    SqliteStatement &bindInteger(int i, sqlite3_int64 value)
+    {
+        sqlite3_bind_int64(m_s, i, value);
+        return *this;
+    }
+    SqliteStatement &bindNull(int i)
+    {
+        sqlite3_bind_null(m_s, i);
+        return *this;
+    }
     // Steps once: true on a row, false at the end. A failure is thrown with
     // the engine's message and leaves the statement reset.
     bool step()
@@ -65,6 +80,7 @@ public:
     int type(int column) const { return sqlite3_column_type(m_s, column); }
     bool isNull(int column) const { return type(column) == SQLITE_NULL; }
     double real(int column) const { return sqlite3_column_double(m_s, column); }
+    sqlite3_int64 integer(int column) const { return sqlite3_column_int64(m_s, column); }
     // The field as UTF-8, empty for null; valid until the next step or reset.
     std::string_view text(int column) const
     {

@@ -158,6 +158,10 @@ void TstServer::copyThereAndBack()
         db::insertEmployeeSeven(c, {"00007", "Ali", "1", "1", "14", "11", "1500.00"});
         db::insertMonthSeven(c, {"00007", "03", "2008"}, {"0", "1234.56", "333.33", "0.1", "0", "416.66", "1500.00"});
         db::insertItem(c, db::TypeKind::Revenue, {"00007", "03", "2008"}, "03", "1234.56");
+        // Texts with the characters a bulk copy escapes, and figures whose
+        // shortest exact text is long or far from 1.
+        db::insertEmployeeSeven(c, {"00008", "Tab\tback\\slash\nline\rend \\N", "1", "1", "14", "11", "1500.00"});
+        c.execute(QStringLiteral("UPDATE emp_sal SET exempt = 0.1 + 0.2, profit_share = 1e-300, erad_totl = -1.5e300"));
         c.close();
     }
     const auto copy = [](const QString &from, const QString &to) {
