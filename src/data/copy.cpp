@@ -128,7 +128,8 @@ void appendNumber(std::string &line, Number n)
     line.append(digits, size_t(end - digits));
 }
 
-// One COPY's worth of rows between the two engines' statements.
+// The statement that reads every row of a table, its columns in their
+// stored order.
 std::string selectAll(const schema::Table &t)
 {
     return QStringLiteral("SELECT %1 FROM %2").arg(columnNames(t).join(QStringLiteral(", ")), QLatin1String(t.name)).toStdString();
