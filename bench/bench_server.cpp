@@ -9,8 +9,10 @@
 // varneth-cli copy's own code (timed), then:
 //
 //   batch    the tax run of June, RUNS times (default 5) on each engine in
-//            turn, through the program's own run. Goal: the server's median
-//            within 2 x the file's.
+//            turn, through the program's own run: first each time from June
+//            without taxes and slices, so that every record is written (goal:
+//            the server's median within 2 x the file's), then run again with
+//            nothing changed (the server writes no record).
 //   load     the reads of one employee's June as the employee level makes
 //            them (bench_load's four, and on a server the versions of the
 //            master and monthly records), 200 employees spread over the
@@ -60,6 +62,16 @@ double run(db::Connection &c, int month)
     if (!r.ok())
         die(QStringLiteral("the run of %1 failed: %2").arg(month).arg(r.failure->error.description));
     return secs;
+}
+
+// June as before its first run: no tax stored and no slices, so that the
+// run writes every record and every slices row.
+void forgetJune(db::Connection &c)
+{
+    db::Transaction t(c);
+    c.execute(QStringLiteral("UPDATE emp_sal SET tax = NULL WHERE month = '06' AND year = '2008'"));
+    c.execute(QStringLiteral("DELETE FROM slices WHERE month = '06' AND year = '2008'"));
+    t.commit();
 }
 
 double load(db::Connection &c, const db::MonthKey &key, double &sum)
@@ -131,17 +143,25 @@ int main(int argc, char *argv[])
     // One untimed run each reads the tables into the caches.
     run(onFile, 6);
     run(onServer, 6);
-    std::vector<double> f, s;
-    for (int i = 0; i < args.count; ++i) {
-        f.push_back(run(onFile, 6));
-        s.push_back(run(onServer, 6));
+    for (const bool first : {true, false}) {
+        std::vector<double> f, s;
+        for (int i = 0; i < args.count; ++i) {
+            if (first) {
+                forgetJune(onFile);
+                forgetJune(onServer);
+            }
+            f.push_back(run(onFile, 6));
+            s.push_back(run(onServer, 6));
+        }
+        out() << QStringLiteral("  batch of June %1: file %2 s, server %3 s, ratio %4%5, median of %6")
+                     .arg(first ? QStringLiteral("writing every record") : QStringLiteral("again, nothing changed"))
+                     .arg(median(f), 0, 'f', 3)
+                     .arg(median(s), 0, 'f', 3)
+                     .arg(median(s) / median(f), 0, 'f', 2)
+                     .arg(first ? QStringLiteral(" (goal at most 2)") : QString())
+                     .arg(args.count)
+              << Qt::endl;
     }
-    out() << QStringLiteral("  batch of June: file %1 s, server %2 s, ratio %3 (goal at most 2), median of %4")
-                 .arg(median(f), 0, 'f', 3)
-                 .arg(median(s), 0, 'f', 3)
-                 .arg(median(s) / median(f), 0, 'f', 2)
-                 .arg(args.count)
-          << Qt::endl;
 
     {
         double sum = 0;

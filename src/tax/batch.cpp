@@ -305,16 +305,23 @@ const char *const kServerRevenue = "SELECT emp_num, erad_amt FROM emp_eradat WHE
 
 // Every employee's results at once: tax (and, but for the flat rate, the
 // exemption carried out) into the monthly record, and under the carrying
-// rules ($9) the month's slices row, inserted or rewritten.
+// rules ($9) the month's slices row, inserted or rewritten. A row that holds
+// its figures already, to the bit, is left as it is: a run again of a month
+// that changed little writes little, and a clerk who loaded a record the run
+// left as it was can still update it (a record's version is its last write).
+#define DIFFERS(a, b) "float8send(" a ") IS DISTINCT FROM float8send(" b ")"
 const char *const kServerWrite =
     "WITH v AS (SELECT * FROM unnest($3::text[], $4::float8[], $5::float8[], $6::float8[], $7::float8[], $8::bool[]) "
     "AS v(emp_num, exempt, tax, room1, room2, flat)), "
     "t AS (UPDATE emp_sal AS s SET exempt = CASE WHEN v.flat THEN s.exempt ELSE v.exempt END, tax = v.tax FROM v "
-    "WHERE s.emp_num = v.emp_num AND s.month = $2 AND s.year = $1) "
+    "WHERE s.emp_num = v.emp_num AND s.month = $2 AND s.year = $1 "
+    "AND (" DIFFERS("s.tax", "v.tax") " OR (NOT v.flat AND " DIFFERS("s.exempt", "v.exempt") "))) "
     "INSERT INTO slices (emp_num, month, year, slice1_amt, slice2_amt) "
     "SELECT v.emp_num, $2, $1, v.room1, v.room2 FROM v WHERE NOT v.flat AND $9 "
     "ON CONFLICT (emp_num, month, year) DO UPDATE SET slice1_amt = excluded.slice1_amt, "
-    "slice2_amt = excluded.slice2_amt";
+    "slice2_amt = excluded.slice2_amt "
+    "WHERE " DIFFERS("slices.slice1_amt", "excluded.slice1_amt") " OR " DIFFERS("slices.slice2_amt", "excluded.slice2_amt");
+#undef DIFFERS
 
 // The server-side lock of a month's run: one run of a month at a time, held
 // until the run's transaction ends or its connection drops.

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void recordChangedSinceLoadedIsRefused_data();
     void recordChangedSinceLoadedIsRefused();
     void secondRunRefusedAndSaveDuringRunLands();
+    void runThatChangesNothingLeavesTheLoadedRecord();
     void changeDuringARunLeavesTheMonthChanged_data();
     void changeDuringARunLeavesTheMonthChanged();
     void serverGoneUnderARun();
@@ -203,6 +204,29 @@ void TstClerks::secondRunRefusedAndSaveDuringRunLands()
     QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
     QCOMPARE(taxOf(w.db(), "00002"), tax2);
     clerk.close();
+}
+
+// A run again of a month that gives every record the figures it holds writes
+// none of them, so a clerk's Update of a record loaded before it lands.
+void TstClerks::runThatChangesNothingLeavesTheLoadedRecord()
+{
+    EmployerWindow w(Lang::English);
+    w.addEmployee({});
+    w.insertMonth({"0", "0", "333.33", "250", "0", "416.66", "1500.00"});
+    QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
+    w.loadEmployee("7");
+    const QString tax = taxOf(w.db(), "00007");
+    {
+        db::Connection other(QStringLiteral("other-clerk"));
+        other.open(w.db().path());
+        QVERIFY(tax::calculate_dist_total_tax(other, kMonth.toInt(), kYear.toInt()).ok());
+        other.close();
+    }
+    QCOMPARE(taxOf(w.db(), "00007"), tax);
+    w.type("txt_actual_paied", QStringLiteral("300"));
+    ui::MessageBox::clearShown();
+    w.click(QStringLiteral("lbl_update_dist"));
+    QCOMPARE(w.monthRow().value("actual_payed").toDouble(), 300.0);
 }
 
 void TstClerks::changeDuringARunLeavesTheMonthChanged_data()
