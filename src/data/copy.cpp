@@ -84,7 +84,6 @@ public:
     Error serverFailed() const { return failedWith(QString::fromUtf8(PQerrorMessage(server())).simplified()); }
 
 private:
-
     QString m_name, m_shown;
     std::unique_ptr<ServerSession> m_server;
 };
@@ -128,24 +127,45 @@ void appendNumber(std::string &line, Number n)
     line.append(digits, size_t(end - digits));
 }
 
+// The table's columns in their stored order, as a statement lists them.
+QString columnList(const schema::Table &t)
+{
+    return columnNames(t).join(QStringLiteral(", "));
+}
+
 // The statement that reads every row of a table, its columns in their
 // stored order.
 std::string selectAll(const schema::Table &t)
 {
-    return QStringLiteral("SELECT %1 FROM %2").arg(columnNames(t).join(QStringLiteral(", ")), QLatin1String(t.name)).toStdString();
+    return QStringLiteral("SELECT %1 FROM %2").arg(columnList(t), QLatin1String(t.name)).toStdString();
+}
+
+// Starts a COPY (`sql`) on the server; false when it did not start.
+bool startCopy(PGconn *server, const std::string &sql, ExecStatusType copying)
+{
+    PGresult *started = PQexec(server, sql.c_str());
+    const bool ok = PQresultStatus(started) == copying;
+    PQclear(started);
+    return ok;
+}
+
+// The results a COPY ends with, read to the last: whether it ended well.
+bool copyEnded(PGconn *server)
+{
+    bool ok = true;
+    while (PGresult *r = PQgetResult(server)) {
+        ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+    }
+    return ok;
 }
 
 qint64 fileToServer(const Side &from, const Side &to, const schema::Table &t)
 {
     SqliteStatement read(from.file(), selectAll(t).c_str(), SqliteStatement::Use::Persistent);
     PGconn *const server = to.server();
-    const std::string copy = QStringLiteral("COPY %1 (%2) FROM STDIN")
-                                 .arg(QLatin1String(t.name), columnNames(t).join(QStringLiteral(", ")))
-                                 .toStdString();
-    PGresult *started = PQexec(server, copy.c_str());
-    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
-    PQclear(started);
-    if (!copying)
+    if (!startCopy(server, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(QLatin1String(t.name), columnList(t)).toStdString(),
+                   PGRES_COPY_IN))
         throw to.serverFailed();
     const int columns = int(t.columns.size());
     std::string buffer;
@@ -175,18 +195,10 @@ qint64 fileToServer(const Side &from, const Side &to, const schema::Table &t)
         send();
     } catch (...) {
         PQputCopyEnd(server, "the copy's source failed");
-        while (PGresult *r = PQgetResult(server))
-            PQclear(r);
+        copyEnded(server);
         throw;
     }
-    if (PQputCopyEnd(server, nullptr) != 1)
-        throw to.serverFailed();
-    bool ok = true;
-    while (PGresult *r = PQgetResult(server)) {
-        ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-    }
-    if (!ok)
+    if (PQputCopyEnd(server, nullptr) != 1 || !copyEnded(server))
         throw to.serverFailed();
     return rows;
 }
@@ -215,19 +227,14 @@ void unescape(std::string_view field, std::string &into)
 qint64 serverToFile(const Side &from, const Side &to, const schema::Table &t)
 {
     PGconn *const server = from.server();
-    const QString names = columnNames(t).join(QStringLiteral(", "));
     SqliteStatement write(to.file(),
                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(QLatin1String(t.name), names,
+                              .arg(QLatin1String(t.name), columnList(t),
                                    QStringList(t.columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))
                               .toStdString()
                               .c_str(),
                           SqliteStatement::Use::Persistent);
-    const std::string copy = "COPY (" + selectAll(t) + ") TO STDOUT";
-    PGresult *started = PQexec(server, copy.c_str());
-    const bool copying = PQresultStatus(started) == PGRES_COPY_OUT;
-    PQclear(started);
-    if (!copying)
+    if (!startCopy(server, "COPY (" + selectAll(t) + ") TO STDOUT", PGRES_COPY_OUT))
         throw from.serverFailed();
     const size_t columns = t.columns.size();
     std::vector<std::string> fields(columns);
@@ -257,11 +264,11 @@ qint64 serverToFile(const Side &from, const Side &to, const schema::Table &t)
                     continue;
                 }
                 const char *const type = t.columns[c].type;
-                if (qstrcmp(type, "REAL") == 0 || qstrcmp(type, "INTEGER") == 0) {
+                const bool isReal = qstrcmp(type, "REAL") == 0;
+                if (isReal || qstrcmp(type, "INTEGER") == 0) {
                     const char *const end = field.data() + field.size();
                     double real = 0;
                     sqlite3_int64 integer = 0;
-                    const bool isReal = qstrcmp(type, "REAL") == 0;
                     const auto r = isReal ? std::from_chars(field.data(), end, real)
                                           : std::from_chars(field.data(), end, integer);
                     if (r.ec != std::errc() || r.ptr != end)
@@ -283,16 +290,11 @@ qint64 serverToFile(const Side &from, const Side &to, const schema::Table &t)
         // take the rollback.
         while (PQgetCopyData(server, &data, 0) > 0)
             PQfreemem(data);
-        while (PGresult *r = PQgetResult(server))
-            PQclear(r);
+        copyEnded(server);
         throw;
     }
-    bool ok = length == -1;
-    while (PGresult *r = PQgetResult(server)) {
-        ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-    }
-    if (!ok)
+    // -1 is the copy's end; anything else a failure.
+    if (!copyEnded(server) || length != -1)
         throw from.serverFailed();
     return rows;
 }
@@ -316,7 +318,7 @@ qint64 throughDrivers(const Side &from, const Side &to, const schema::Table &t)
     const auto flush = [&] {
         if (pending == 0)
             return;
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", "))) +
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columnList(t)) +
                             QStringList(pending, row).join(QStringLiteral(", "));
         if (!write.prepare(sql))
             throw to.failed(write);
