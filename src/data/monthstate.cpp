@@ -108,12 +108,11 @@ void recordRun(Connection &c, const QString &month, const QString &year, int com
         // Cleared: the changes of the employees the run read (a change made
         // after its reading waited for it), and those of records gone before
         // it. The change of a record saved while it went on stays.
-        std::vector<std::string_view> employees(read.begin(), read.end());
         const ServerQuery clear(c,
                                 "DELETE FROM month_changes AS m WHERE m.year = $1 AND m.month = $2 AND "
                                 "(m.emp_num = ANY ($3::text[]) OR NOT EXISTS (SELECT 1 FROM emp_sal AS s "
                                 "WHERE s.emp_num = m.emp_num AND s.month = m.month AND s.year = m.year))",
-                                {year.toStdString(), month.toStdString(), textArray(employees)});
+                                {year.toStdString(), month.toStdString(), textArray(read)});
     } else {
         c.execute(QStringLiteral("DELETE FROM month_changes WHERE year = ? AND month = ?"), {year, month});
     }

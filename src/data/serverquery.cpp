@@ -59,22 +59,4 @@ bool ServerQuery::truth(int row, int column) const
     return !isNull(row, column) && PQgetvalue(m_result, row, column)[0] == 't';
 }
 
-std::string textArray(const std::vector<std::string_view> &items)
-{
-    std::string out = "{";
-    for (const std::string_view item : items) {
-        if (out.size() > 1)
-            out += ',';
-        out += '"';
-        for (const char ch : item) {
-            if (ch == '"' || ch == '\\')
-                out += '\\';
-            out += ch;
-        }
-        out += '"';
-    }
-    out += '}';
-    return out;
-}
-
 } // namespace db

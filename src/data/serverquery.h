@@ -36,6 +36,24 @@ private:
 };
 
 // The server's text form of an array of texts, for unnest(): {"a","b"}.
-std::string textArray(const std::vector<std::string_view> &items);
+// `items`: texts (std::string or std::string_view).
+template <typename Texts>
+std::string textArray(const Texts &items)
+{
+    std::string out = "{";
+    for (const std::string_view item : items) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        for (const char ch : item) {
+            if (ch == '"' || ch == '\\')
+                out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
+}
 
 } // namespace db

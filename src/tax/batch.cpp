@@ -350,7 +350,7 @@ void runOnServer(db::Connection &c, int month, int year, const BatchProgress &pr
         progress(0, n);
     std::vector<Written> out(static_cast<size_t>(n));
     read.reserve(size_t(n));
-    std::vector<std::string_view> employees, exempt, tax, room1, room2, flat;
+    std::vector<std::string_view> exempt, tax, room1, room2, flat;
     for (int i = 0; i < n; ++i) {
         const MonthRow row{std::string(rows.text(i, 0)), takesFlatRate(QString::fromUtf8(rows.text(i, 1))),
                            rows.real(i, 2), rows.real(i, 3), rows.real(i, 4)};
@@ -373,7 +373,6 @@ void runOnServer(db::Connection &c, int month, int year, const BatchProgress &pr
             }
             w = written(computeMonth(law, in));
         }
-        employees.push_back(rows.text(i, 0));
         read.push_back(row.employee);
         tax.push_back(text(w.tax));
         exempt.push_back(row.flatRate ? "0" : text(w.carriedOut));
@@ -383,7 +382,7 @@ void runOnServer(db::Connection &c, int month, int year, const BatchProgress &pr
     }
     if (n > 0)
         const db::ServerQuery write(c, kServerWrite,
-                        {y, m, db::textArray(employees), db::textArray(exempt), db::textArray(tax),
+                        {y, m, db::textArray(read), db::textArray(exempt), db::textArray(tax),
                          db::textArray(room1), db::textArray(room2), db::textArray(flat),
                          std::string(carries(law) ? "t" : "f")});
     result.computed = n;
