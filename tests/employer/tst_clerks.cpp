@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace employertest;
@@ -39,10 +40,11 @@ QString taxOf(db::Connection &c, const QString &employee)
         .text(0);
 }
 
-// Waits until the server shows a connection waiting for a lock.
-bool someoneWaits(db::Connection &c)
+// Waits until the server shows a connection waiting for a lock; gives up
+// when `over` says there is nothing more to wait for.
+bool someoneWaits(db::Connection &c, const std::function<bool()> &over = {})
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 500 && !(over && over()); ++i) {
         if (c.query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")).number(0) > 0)
             return true;
         QThread::msleep(10);
@@ -269,12 +271,7 @@ void TstClerks::changeDuringARunLeavesTheMonthChanged()
             return;
         // Either the clerk's write lands at once or it waits for the run.
         clerk->start();
-        for (int i = 0; i < 300 && !clerk->isFinished(); ++i) {
-            if (watch.query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"))
-                    .number(0) > 0)
-                return;
-            QThread::msleep(10);
-        }
+        someoneWaits(watch, [&] { return clerk->isFinished(); });
     };
     const QString before = taxOf(w.db(), employee);
     QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt(), betweenReadAndWrite).ok());
