@@ -9,10 +9,12 @@
 // varneth-cli copy's own code (timed), then:
 //
 //   batch    the tax run of June, RUNS times (default 5) on each engine in
-//            turn, through the program's own run: first each time from June
-//            without taxes and slices, so that every record is written (goal:
-//            the server's median within 2 x the file's), then run again with
-//            nothing changed (the server writes no record).
+//            turn, through the program's own run, from June as each time:
+//            as the employer level enters it, its records without exemption
+//            and tax and no slices, so that every record is written (goal:
+//            the server's median within 2 x the file's); after a raise of
+//            every employee's Actual Paid entered in place; as the last run
+//            left it (the server writes no record).
 //   load     the reads of one employee's June as the employee level makes
 //            them (bench_load's four, and on a server the versions of the
 //            master and monthly records), 200 employees spread over the
@@ -64,14 +66,51 @@ double run(db::Connection &c, int month)
     return secs;
 }
 
-// June as before its first run: no tax stored and no slices, so that the
-// run writes every record and every slices row.
-void forgetJune(db::Connection &c)
+const QString kJune = QStringLiteral("month = '06' AND year = '2008'");
+
+// June's records as the employer level enters them, without an exemption
+// carried out and without a tax, kept aside once.
+void keepJuneAsEntered(db::Connection &c)
 {
-    db::Transaction t(c);
-    c.execute(QStringLiteral("UPDATE emp_sal SET tax = NULL WHERE month = '06' AND year = '2008'"));
-    c.execute(QStringLiteral("DELETE FROM slices WHERE month = '06' AND year = '2008'"));
-    t.commit();
+    c.execute(QStringLiteral("CREATE TEMP TABLE entered AS SELECT * FROM emp_sal WHERE ") + kJune);
+    c.execute(QStringLiteral("UPDATE entered SET exempt = NULL, tax = NULL"));
+}
+
+// How June is before each timed run.
+enum class June {
+    // As a clerk leaves it for its first run: its records entered (inserted)
+    // and no slices, so that the run writes every record and every slices
+    // row. On the server the room of the rows removed is reclaimed, since a
+    // month whose records were only ever inserted has no dead rows for the
+    // run to walk past.
+    Entered,
+    // Computed, then every employee's Actual Paid changed by 100 in place,
+    // as clerks' updates after a raise change it: the run writes the new
+    // tax of every employee who pays one.
+    Raised,
+    // As the last run left it: the run writes nothing.
+    Unchanged,
+};
+
+void prepare(db::Connection &c, June june, int i)
+{
+    if (june == June::Unchanged)
+        return;
+    if (june == June::Raised) {
+        c.execute(QStringLiteral("UPDATE emp_sal SET actual_payed = actual_payed %1 100 WHERE ")
+                      .arg(i % 2 ? QLatin1Char('-') : QLatin1Char('+'))
+                  + kJune);
+        return;
+    }
+    {
+        db::Transaction t(c);
+        c.execute(QStringLiteral("DELETE FROM emp_sal WHERE ") + kJune);
+        c.execute(QStringLiteral("INSERT INTO emp_sal SELECT * FROM entered"));
+        c.execute(QStringLiteral("DELETE FROM slices WHERE ") + kJune);
+        t.commit();
+    }
+    if (c.isServer())
+        c.execute(QStringLiteral("VACUUM emp_sal, slices"));
 }
 
 double load(db::Connection &c, const db::MonthKey &key, double &sum)
@@ -143,22 +182,25 @@ int main(int argc, char *argv[])
     // One untimed run each reads the tables into the caches.
     run(onFile, 6);
     run(onServer, 6);
-    for (const bool first : {true, false}) {
+    keepJuneAsEntered(onFile);
+    keepJuneAsEntered(onServer);
+    for (const June june : {June::Entered, June::Raised, June::Unchanged}) {
         std::vector<double> f, s;
         for (int i = 0; i < args.count; ++i) {
-            if (first) {
-                forgetJune(onFile);
-                forgetJune(onServer);
-            }
+            prepare(onFile, june, i);
+            prepare(onServer, june, i);
             f.push_back(run(onFile, 6));
             s.push_back(run(onServer, 6));
         }
+        const QString what = june == June::Entered   ? QStringLiteral("as entered, writing every record")
+                             : june == June::Raised  ? QStringLiteral("after a raise for everyone")
+                                                     : QStringLiteral("again, nothing changed");
         out() << QStringLiteral("  batch of June %1: file %2 s, server %3 s, ratio %4%5, median of %6")
-                     .arg(first ? QStringLiteral("writing every record") : QStringLiteral("again, nothing changed"))
+                     .arg(what)
                      .arg(median(f), 0, 'f', 3)
                      .arg(median(s), 0, 'f', 3)
                      .arg(median(s) / median(f), 0, 'f', 2)
-                     .arg(first ? QStringLiteral(" (goal at most 2)") : QString())
+                     .arg(june == June::Entered ? QStringLiteral(" (goal at most 2)") : QString())
                      .arg(args.count)
               << Qt::endl;
     }

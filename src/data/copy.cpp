@@ -409,10 +409,12 @@ CopyResult copyDatabase(const QString &from, const QString &to)
                 q.finish();
                 result.rows = copyRows(source, target);
                 target.run(q, QStringLiteral("COMMIT"));
-                // The server's planner learns the new rows at once, not at
-                // its next automatic pass.
+                // At once rather than at the server's next automatic pass:
+                // its planner learns the new rows, and their pages are
+                // marked all-visible, so that what an index holds (a month's
+                // revenue items for the run) is read from the index alone.
                 if (toServer)
-                    target.run(q, QStringLiteral("ANALYZE"));
+                    target.run(q, QStringLiteral("VACUUM (ANALYZE)"));
             } catch (...) {
                 q.exec(QStringLiteral("ROLLBACK"));
                 s.exec(QStringLiteral("ROLLBACK"));
