@@ -5,8 +5,9 @@
 //   bench_server DATABASE [N] [RUNS]
 //
 // DATABASE is generated with N employees (default 100000; the batch's goal is
-// for 20000) and twelve months each when it does not exist. It is copied onto the server with
-// varneth-cli copy's own code (timed), then:
+// for 20000) and twelve months each when it does not exist. It is copied onto
+// the server with varneth-cli copy's own code (timed), then, the benchmark
+// and its server kept on one core:
 //
 //   batch    the tax run of June, RUNS times (default 5) on each engine in
 //            turn, through the program's own run, from June as each time:
@@ -47,6 +48,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <vector>
@@ -156,6 +158,16 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const Arguments args = employerArguments("bench_server DATABASE [N] [RUNS]", 5);
+    // The benchmark and its server (started below, inheriting this) stay on
+    // the core the benchmark started on, so that both engines' runs are
+    // timed on one core: the cores of a virtual machine may run at quite
+    // different speeds (the same loop took 0.66 s on one and 1.06 s on the
+    // other here), and a server process placed on the slower one, or the
+    // benchmark, would make the ratio that core's.
+    cpu_set_t core;
+    CPU_ZERO(&core);
+    CPU_SET(sched_getcpu(), &core);
+    sched_setaffinity(0, sizeof core, &core);
     QTemporaryDir work;
     const QString file = work.filePath(QStringLiteral("file.mdb"));
     if (!QFile::copy(args.path, file))

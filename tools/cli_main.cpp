@@ -445,7 +445,7 @@ int check(const QStringList &args)
     if (db::isServerUri(args[0])) {
         try {
             const QStringList findings = db::checkServerTables(args[0]);
-            const QString shown = db::parseServerUri(args[0]).shown;
+            const QString shown = db::shownName(args[0]);
             if (findings.isEmpty()) {
                 out() << shown << " is sound" << Qt::endl;
                 return Done;
@@ -489,14 +489,13 @@ int restore(const QStringList &args)
 // copy FROM TO
 int copyTables(const QStringList &args)
 {
-    const auto shown = [](const QString &name) { return db::isServerUri(name) ? db::parseServerUri(name).shown : name; };
     try {
         const db::CopyResult r = db::copyDatabase(args[0], args[1]);
         if (!r.refused.isEmpty()) {
             err() << "varneth-cli: nothing was copied: " << r.refused << Qt::endl;
             return DatabaseFailed;
         }
-        out() << "copied " << r.rows << " rows from " << shown(args[0]) << " to " << shown(args[1]) << Qt::endl;
+        out() << "copied " << r.rows << " rows from " << db::shownName(args[0]) << " to " << db::shownName(args[1]) << Qt::endl;
         return Done;
     } catch (const db::Error &e) {
         err() << "varneth-cli: nothing was copied: " << e.description << Qt::endl;

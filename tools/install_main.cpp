@@ -28,11 +28,11 @@ int main(int argc, char *argv[])
     if (db::isServerUri(args[1])) {
         try {
             if (!db::schema::installOnServer(args[1])) {
-                err << "varneth-install: " << db::parseServerUri(args[1]).shown
+                err << "varneth-install: " << db::shownName(args[1])
                     << " has tables already; nothing was written\n";
                 return 1;
             }
-            out << "created the tables in " << db::parseServerUri(args[1]).shown << "\n";
+            out << "created the tables in " << db::shownName(args[1]) << "\n";
         } catch (const db::Error &e) {
             err << "varneth-install: " << e.description << "\n";
             return 1;

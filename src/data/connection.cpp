@@ -226,7 +226,7 @@ void Connection::open(const QString &path, Use use)
     }
     m_server = isServerUri(path);
     m_path = m_server ? path : QFileInfo(path).absoluteFilePath();
-    m_shown = m_server ? parseServerUri(path).shown : m_path;
+    m_shown = shownName(m_path);
     try {
         openHandle();
         checkTables();

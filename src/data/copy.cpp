@@ -395,7 +395,7 @@ CopyResult copyDatabase(const QString &from, const QString &to)
             const Side target(toServer ? to : temp);
             if (target.hasTables()) {
                 result.refused = QStringLiteral("%1 has tables already; the copy goes into an empty database")
-                                     .arg(parseServerUri(to).shown);
+                                     .arg(shownName(to));
                 return result;
             }
             QSqlQuery q(target.db());
@@ -413,8 +413,10 @@ CopyResult copyDatabase(const QString &from, const QString &to)
                 // its planner learns the new rows, and their pages are
                 // marked all-visible, so that what an index holds (a month's
                 // revenue items for the run) is read from the index alone.
+                // The copy is whole already; should this fail, the server's
+                // own pass does it later.
                 if (toServer)
-                    target.run(q, QStringLiteral("VACUUM (ANALYZE)"));
+                    q.exec(QStringLiteral("VACUUM (ANALYZE)"));
             } catch (...) {
                 q.exec(QStringLiteral("ROLLBACK"));
                 s.exec(QStringLiteral("ROLLBACK"));

@@ -26,6 +26,11 @@ bool isServerUri(const QString &name)
     return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://"));
 }
 
+QString shownName(const QString &database)
+{
+    return isServerUri(database) ? parseServerUri(database).shown : database;
+}
+
 ServerAddress parseServerUri(const QString &uri)
 {
     ServerAddress a;

@@ -31,6 +31,10 @@ struct ServerAddress {
 
 ServerAddress parseServerUri(const QString &uri);
 
+// How messages name a database: a server by its URI without any password, a
+// file by its path.
+QString shownName(const QString &database);
+
 // The driver's connection set up for the address (not opened).
 void configure(QSqlDatabase &db, const ServerAddress &a);
 
