@@ -1,6 +1,8 @@
 // The program on a PostgreSQL server against the same program on the file,
 // on a generated employer copied onto a server of the benchmark's own
-// (Debian's package, a cluster in a temporary folder, over its Unix socket).
+// (Debian's package, a cluster in a temporary folder, over its Unix socket,
+// flushing each commit to disk as an installed server does and as the file
+// does).
 //
 //   bench_server DATABASE [N] [RUNS]
 //
@@ -173,7 +175,7 @@ int main(int argc, char *argv[])
     if (!QFile::copy(args.path, file))
         die(QStringLiteral("cannot copy %1").arg(args.path));
 
-    testdb::PgServer server;
+    testdb::PgServer server(testdb::PgServer::Flush::AsInstalled);
     if (!server.ok())
         die(QStringLiteral("the server could not be started"));
     const QString uri = server.createDatabase(QStringLiteral("bench"));

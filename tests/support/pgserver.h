@@ -22,7 +22,12 @@ namespace testdb {
 
 class PgServer {
 public:
-    PgServer()
+    // The tests' server skips the flush to disk at each commit; a durable
+    // one flushes as an installed server does (for the benchmarks, timed
+    // against a file that is flushed at each commit).
+    enum class Flush { Skipped, AsInstalled };
+
+    explicit PgServer(Flush flush = Flush::Skipped) : m_flush(flush)
     {
         const QStringList found = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         if (found.isEmpty() || !m_dir.isValid())
@@ -61,7 +66,9 @@ public:
         const bool started =
             run(m_bin + QStringLiteral("pg_ctl"),
                 {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-o"),
-                 QStringLiteral("-k %1 -c listen_addresses= -c fsync=off").arg(m_dir.path()), QStringLiteral("-l"),
+                 QStringLiteral("-k %1 -c listen_addresses=%2")
+                     .arg(m_dir.path(), m_flush == Flush::Skipped ? QStringLiteral(" -c fsync=off") : QString()),
+                 QStringLiteral("-l"),
                  m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"), QStringLiteral("start")});
         if (started)
             stopOnCrash();
@@ -130,6 +137,7 @@ private:
         return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
+    Flush m_flush;
     QTemporaryDir m_dir;
     QString m_bin;
     bool m_ok = false;
