@@ -133,6 +133,19 @@ QString columnList(const schema::Table &t)
     return columnNames(t).join(QStringLiteral(", "));
 }
 
+// The start of an insert into the table, up to its rows' values.
+QString insertInto(const schema::Table &t)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(QLatin1String(t.name), columnList(t));
+}
+
+// One row's placeholders for an insert into the table: "(?, ?, ...)".
+QString placeholders(const schema::Table &t)
+{
+    return QStringLiteral("(") + QStringList(qsizetype(t.columns.size()), QStringLiteral("?")).join(QStringLiteral(", "))
+           + QStringLiteral(")");
+}
+
 // The statement that reads every row of a table, its columns in their
 // stored order.
 std::string selectAll(const schema::Table &t)
@@ -228,11 +241,7 @@ qint64 serverToFile(const Side &from, const Side &to, const schema::Table &t)
 {
     PGconn *const server = from.server();
     SqliteStatement write(to.file(),
-                          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(QLatin1String(t.name), columnList(t),
-                                   QStringList(t.columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))
-                              .toStdString()
-                              .c_str(),
+                          QString(insertInto(t) + placeholders(t)).toStdString().c_str(),
                           SqliteStatement::Use::Persistent);
     if (!startCopy(server, "COPY (" + selectAll(t) + ") TO STDOUT", PGRES_COPY_OUT))
         throw from.serverFailed();
@@ -305,12 +314,10 @@ qint64 throughDrivers(const Side &from, const Side &to, const schema::Table &t)
 {
     QSqlQuery read(from.db()), write(to.db());
     read.setForwardOnly(true);
-    const QStringList names = columnNames(t);
-    const QString table = QLatin1String(t.name);
+    const int columns = int(t.columns.size());
     if (!read.exec(QString::fromStdString(selectAll(t))))
         throw from.failed(read);
-    const QString row = QStringLiteral("(") + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                        QStringLiteral(")");
+    const QString insert = insertInto(t), row = placeholders(t);
     const int perInsert = to.onServer() ? kRowsPerInsert : 1;
     QVariantList values;
     qint64 count = 0;
@@ -318,9 +325,7 @@ qint64 throughDrivers(const Side &from, const Side &to, const schema::Table &t)
     const auto flush = [&] {
         if (pending == 0)
             return;
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columnList(t)) +
-                            QStringList(pending, row).join(QStringLiteral(", "));
-        if (!write.prepare(sql))
+        if (!write.prepare(insert + QStringList(pending, row).join(QStringLiteral(", "))))
             throw to.failed(write);
         for (int i = 0; i < values.size(); ++i)
             write.bindValue(i, values[i]);
@@ -330,7 +335,7 @@ qint64 throughDrivers(const Side &from, const Side &to, const schema::Table &t)
         pending = 0;
     };
     while (read.next()) {
-        for (int c = 0; c < names.size(); ++c)
+        for (int c = 0; c < columns; ++c)
             values << read.value(c);
         ++count;
         if (++pending == perInsert)
