@@ -46,8 +46,26 @@ void *driverHandle(const QSqlDatabase &db, const char *type)
 
 Error::Error(QString src, QString desc, bool unusable)
     : std::runtime_error(QString(src + QStringLiteral(": ") + desc).toStdString()),
-      source(std::move(src)), description(std::move(desc)), unusableFile(unusable)
+      source(std::move(src)), description(std::move(desc)), cause(description), unusableFile(unusable)
 {
+}
+
+Error Error::fromEngine(QString source, QString database, QString cause, Kind kind)
+{
+    Error e(std::move(source), database.isEmpty() ? cause : database + QStringLiteral(": ") + cause);
+    e.kind = kind;
+    e.database = std::move(database);
+    e.cause = std::move(cause);
+    return e;
+}
+
+Error Error::refusal(Kind kind, QString source, QString description, QStringList values)
+{
+    Error e(std::move(source), std::move(description));
+    e.kind = kind;
+    e.values = std::move(values);
+    e.cause.clear();
+    return e;
 }
 
 // ---------------------------------------------------------------- Rowset

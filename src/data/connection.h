@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -36,9 +37,33 @@ void *driverHandle(const QSqlDatabase &db, const char *type);
 // A failing statement or open: the engine's source and description.
 class Error : public std::runtime_error {
 public:
+    // What the program itself says of a failure, so that a window says it
+    // in its own language (ui/failure.h); the description keeps the English
+    // text the command-line tool prints.
+    enum class Kind {
+        Engine,         // the engine's words alone, as the cause
+        CannotOpen,     // the database cannot be opened (a server not reached)
+        ConnectionLost, // the server's connection went away: its transaction is lost
+        RunUnderWay,    // another tax run holds the month; values: month, year
+        RecordChanged,  // see `changed`; values: employee, and month, year for a monthly record
+    };
+
+    // An engine's failure: the description is the cause.
     Error(QString source, QString description, bool unusableFile = false);
+    // An engine's failure in its own words (`cause`) on a database named as
+    // messages name it (`database`, may be empty), which the description
+    // names first.
+    static Error fromEngine(QString source, QString database, QString cause, Kind kind = Kind::Engine);
+    // One of the program's own refusals, with its English description and
+    // the values its sentence names.
+    static Error refusal(Kind kind, QString source, QString description, QStringList values = {});
+
     QString source;
     QString description;
+    Kind kind = Kind::Engine;
+    QStringList values;
+    QString database; // as messages name it; empty where the failure names none
+    QString cause;    // the engine's own words; empty for the program's own refusal
     // Set by open when the file itself is not the program's database (it is
     // missing, is no database, or lacks the tables as the program writes
     // them), as against a good file that is busy or failing.

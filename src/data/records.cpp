@@ -95,12 +95,13 @@ QString rowVersion(Connection &c, const char *table, const QString &where, const
         .text(0);
 }
 
-void checkUnchanged(const QString &now, const QString &loaded, Error::Changed what, const QString &record)
+void checkUnchanged(const QString &now, const QString &loaded, Error::Changed what, const QString &record,
+                    const QStringList &key)
 {
     if (now == loaded)
         return;
-    Error e(QStringLiteral("PostgreSQL"), QStringLiteral("%1 was changed by another connection since it was loaded")
-                                              .arg(record));
+    Error e = Error::refusal(Error::Kind::RecordChanged, QStringLiteral("PostgreSQL"),
+                             QStringLiteral("%1 was changed by another connection since it was loaded").arg(record), key);
     e.changed = what;
     throw e;
 }
@@ -121,14 +122,16 @@ void checkEmployeeUnchanged(Connection &c, const QString &employee, const QStrin
 {
     if (c.isServer())
         checkUnchanged(rowVersion(c, "employees", QStringLiteral("emp_num = ?"), {employee}, true), loaded,
-                       Error::Changed::Employee, QStringLiteral("the master record of employee %1").arg(employee));
+                       Error::Changed::Employee, QStringLiteral("the master record of employee %1").arg(employee),
+                       {employee});
 }
 
 void checkMonthUnchanged(Connection &c, const MonthKey &k, const QString &loaded)
 {
     if (c.isServer())
         checkUnchanged(rowVersion(c, "emp_sal", kKey, k.values(), true), loaded, Error::Changed::Month,
-                       QStringLiteral("the monthly record of employee %1 for %2/%3").arg(k.employee, k.month, k.year));
+                       QStringLiteral("the monthly record of employee %1 for %2/%3").arg(k.employee, k.month, k.year),
+                       {k.employee, k.month, k.year});
 }
 
 double yearFreeSection(Connection &c, const QString &employee, const QString &year)
