@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace tax {
 
@@ -121,28 +121,111 @@ constexpr LawVersion kVersions[] = {
      "Deloitte 2024; Mercans 2024; PwC 2024; Fawry PayDay 2025"},
 };
 
-// The tax of the bands on the part of `amount` above `from`.
-double bandTax(std::span<const Band> bands, double amount, double from)
+// The annual method in whole numbers, so that no binary fraction decides a
+// rounding (1 - 0.4 is a hair under 0.6 as a double): amounts in piastres
+// (cents), rates and cut shares in basis points (22.5 % is 2250). A year's
+// tax is then a whole number of cents x basis points x basis points, 10^-10
+// of a pound.
+using Wide = __int128;
+
+constexpr long long kBasis = 10000;           // basis points in a whole
+constexpr Wide kTaxUnitsPerCent = Wide(kBasis) * kBasis;
+
+// A month's amount is clamped to this: far above any salary, it keeps 12
+// times the amount at the highest rate and the cut well inside Wide (about
+// 3 x 10^25 of 1.7 x 10^38), and its cents inside a long long.
+constexpr double kLargestAmount = 1e15;
+
+long long basisPoints(double rate)
 {
-    double tax = 0;
-    double lower = 0;
+    return std::llround(rate * kBasis);
+}
+
+// The figures of the table (whole pounds) in cents.
+Wide tableCents(double pounds)
+{
+    return std::llround(pounds * 100);
+}
+
+// A month's amount in whole piastres, a half piastre up, as the amount forms
+// round: the allowance can leave a fraction (15 % of 2,666.67 is 400.0005).
+long long monthCents(double amount)
+{
+    return fmt::cents(std::clamp(amount, -kLargestAmount, kLargestAmount));
+}
+
+// 12 x the month's amount less the personal exemption, down to a whole 10
+// pounds, never below 0; in cents.
+Wide taxableCents(const LawVersion &v, long long monthCents)
+{
+    const Wide annual = Wide(monthCents) * 12 - tableCents(v.personalExemption);
+    constexpr Wide kTenPounds = 1000;
+    return annual <= 0 ? 0 : annual / kTenPounds * kTenPounds;
+}
+
+// The tax of the bands on the part of `amount` above `from`, in cents x
+// basis points.
+Wide bandTax(std::span<const Band> bands, Wide amount, Wide from)
+{
+    Wide tax = 0;
+    Wide lower = 0;
     for (const Band &b : bands) {
-        const double upper = b.upTo > 0 ? b.upTo : std::numeric_limits<double>::infinity();
-        const double start = std::max(lower, from);
+        const bool open = b.upTo <= 0; // the last band has no upper bound
+        const Wide upper = open ? std::max(amount, lower) : tableCents(b.upTo);
+        const Wide start = std::max(lower, from);
         if (amount > start && upper > start)
-            tax += (std::min(amount, upper) - start) * b.rate;
+            tax += (std::min(amount, upper) - start) * basisPoints(b.rate);
         lower = upper;
     }
     return tax;
 }
 
-// The rate of the band the amount's last pound falls in.
-double topRate(std::span<const Band> bands, double amount)
+// The rate of the band the amount's last pound falls in, in basis points.
+long long topRate(std::span<const Band> bands, Wide amount)
 {
     for (const Band &b : bands)
-        if (b.upTo <= 0 || amount <= b.upTo)
-            return b.rate;
+        if (b.upTo <= 0 || amount <= tableCents(b.upTo))
+            return basisPoints(b.rate);
     return 0;
+}
+
+// The year's tax on a taxable amount in cents: bands, then the tier or the
+// cut the amount reaches; in 10^-10 of a pound (kTaxUnitsPerCent a cent).
+Wide yearTax(const LawVersion &v, Wide taxable)
+{
+    if (taxable <= 0)
+        return 0;
+    // The highest tier the amount is above, if any.
+    const Tier *tier = nullptr;
+    for (const Tier &t : v.tiers)
+        if (taxable > tableCents(t.above))
+            tier = &t;
+    const Wide tax = tier ? std::min(taxable, tableCents(tier->firstUpTo)) * basisPoints(tier->rate)
+                                + bandTax(v.bands, taxable, tableCents(tier->firstUpTo))
+                          : bandTax(v.bands, taxable, 0);
+    // What the cut of the highest band reached leaves of it.
+    long long kept = kBasis;
+    const long long reached = topRate(v.bands, taxable);
+    for (const Cut &c : v.cuts)
+        if (basisPoints(c.topRate) == reached) {
+            kept = kBasis - basisPoints(c.share);
+            break;
+        }
+    return tax * kept;
+}
+
+// A twelfth of a year's tax in cents, a half cent up.
+Wide twelfthCents(Wide yearTax)
+{
+    const Wide divisor = 12 * kTaxUnitsPerCent;
+    return (yearTax + divisor / 2) / divisor;
+}
+
+// Whole cents as pounds: the pounds and the cents converted apart, as a
+// count of cents can be beyond a double's whole numbers.
+double pounds(Wide cents)
+{
+    return double(cents / 100) + double(cents % 100) / 100;
 }
 
 } // namespace
@@ -163,29 +246,14 @@ const LawVersion &lawFor(int year, int month)
 
 double annualTaxable(const LawVersion &v, double monthlyAmount)
 {
-    // In whole cents first, so that 12 x 416.66 and its like stay exact.
-    const double annual = double(std::llround(monthlyAmount * 100) * 12) / 100 - v.personalExemption;
-    if (annual <= 0)
-        return 0;
-    return std::floor(annual / 10 + 1e-9) * 10;
+    return pounds(taxableCents(v, monthCents(monthlyAmount)));
 }
 
 double annualTax(const LawVersion &v, double taxable)
 {
-    if (taxable <= 0)
-        return 0;
-    // The highest tier the amount is above, if any.
-    const Tier *tier = nullptr;
-    for (const Tier &t : v.tiers)
-        if (taxable > t.above)
-            tier = &t;
-    double tax = tier ? std::min(taxable, tier->firstUpTo) * tier->rate + bandTax(v.bands, taxable, tier->firstUpTo)
-                      : bandTax(v.bands, taxable, 0);
-    const double reached = topRate(v.bands, taxable);
-    for (const Cut &c : v.cuts)
-        if (c.topRate == reached)
-            tax *= 1 - c.share;
-    return tax;
+    const Wide units = yearTax(v, tableCents(std::clamp(taxable, 0.0, 12 * kLargestAmount)));
+    const Wide perPound = 100 * kTaxUnitsPerCent;
+    return double(units / perPound) + double(units % perPound) / double(perPound);
 }
 
 QString lawLine(const LawVersion &v)
@@ -223,7 +291,7 @@ QString lawLine(const LawVersion &v)
 
 double monthlyTax(const LawVersion &v, double monthlyAmount)
 {
-    return std::round(annualTax(v, annualTaxable(v, monthlyAmount)) / 12 * 100) / 100;
+    return pounds(twelfthCents(yearTax(v, taxableCents(v, monthCents(monthlyAmount)))));
 }
 
 MonthResult computeAnnualMonth(const LawVersion &v, const MonthInput &in)

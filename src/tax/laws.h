@@ -5,10 +5,12 @@
 //
 // The 2005 version keeps the monthly method of rules.h (carried bracket room
 // and carried exemption). The later versions use the annual method: the
-// month's amount is made annual (x 12), the personal exemption is taken off,
-// the result is rounded down to a whole 10 pounds, the year's tax comes from
-// the version's brackets (with its tiers or its cut), and the month's tax is a
-// twelfth of it, in cents.
+// month's amount, rounded to the piastre (a half up), is made annual (x 12),
+// the personal exemption is taken off, the result is rounded down to a whole
+// 10 pounds, the year's tax comes from the version's brackets (with its tiers
+// or its cut), and the month's tax is a twelfth of it, rounded to the piastre
+// with a half always up. The method is computed in whole numbers (piastres
+// and basis points), so no binary fraction decides a rounding.
 
 #include "tax/rules.h"
 
@@ -67,8 +69,8 @@ std::span<const LawVersion> lawVersions();
 const LawVersion &lawFor(int year, int month);
 
 // The annual taxable amount of a month's amount under an annual version: 12
-// times the amount, less the personal exemption, rounded down to a whole 10
-// pounds, never below 0.
+// times the amount (in whole piastres, a half up), less the personal
+// exemption, rounded down to a whole 10 pounds, never below 0.
 double annualTaxable(const LawVersion &v, double monthlyAmount);
 
 // The year's tax on an annual taxable amount: bands, then the tier or the
@@ -76,7 +78,8 @@ double annualTaxable(const LawVersion &v, double monthlyAmount);
 double annualTax(const LawVersion &v, double annualTaxable);
 
 // The month's tax of a month's amount under an annual version: a twelfth of
-// the year's tax, rounded to cents.
+// the year's tax, rounded to cents, an exact half cent up. Every annual month
+// (the panel, the batch run on a file or a server) is computed through it.
 double monthlyTax(const LawVersion &v, double monthlyAmount);
 
 // ------------------------------------------------------------ the month

@@ -23,6 +23,9 @@ private Q_SLOTS:
     void annualTaxable();
     void annualMonth_data();
     void annualMonth();
+    void halfPiastreRoundsUp_data();
+    void halfPiastreRoundsUp();
+    void everyTwelfthRoundsHalfUp();
     void shownExemptions_data();
     void shownExemptions();
     void versionsInOrder();
@@ -205,6 +208,10 @@ void TstLaws::annualMonth_data()
     // The 2018 worked example of 5,000 a month (Youm7, 8 May 2020) through
     // the month's deductions total.
     QTest::newRow("2018 example") << 2019 << 5000.0 << 333.33 << 0.0 << 0.0 << 466.35 << 53000.0 / 12;
+    // An allowance of 15 % of 6,004.90 = 900.735 leaves 5,104.165, made
+    // 5,104.17 (a half piastre up) before x 12: 61,250.04 - 20,000 = 41,250,
+    // 1,250 at 10 %. Taken unrounded (x 12 = 61,249.98) it would fall to 41,240.
+    QTest::newRow("allowance of a half piastre") << 2025 << 6004.90 << 333.33 << 1000.0 << 0.0 << 10.42 << 41250.0 / 12;
 }
 
 void TstLaws::annualMonth()
@@ -230,6 +237,94 @@ void TstLaws::annualMonth()
     QCOMPARE(out.carriedOut, 0.0);
     QCOMPARE(out.room1, 0.0);
     QCOMPARE(out.room2, 0.0);
+}
+
+// A month whose year's tax makes a twelfth of exactly half a piastre: the
+// half goes up under every annual version (the 2015 bands never give one).
+// The month's amount is the revenue: the deductions are the fixed 333.33.
+void TstLaws::halfPiastreRoundsUp_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<double>("revenue");
+    QTest::addColumn<double>("tax");
+    const struct {
+        const char *name;
+        int year, month;
+        double revenue, tax;
+    } rows[] = {
+        // 257,030.04 - 7,000 -> 250,030: 45,750 + 7.50, a twelfth 3,813.125.
+        {"2013 25 %", 2013, 6, 21419.17, 3813.13},
+        // 42,495.96 - 7,000 -> 35,490: (2,280 + 823.50) x 0.6 = 1,862.10, a
+        // twelfth 155.175.
+        {"2017 15 % cut 40 %", 2017, 7, 3541.33, 155.18},
+        // 52,240.08 - 7,000 -> 45,240: (2,280 + 2,250 + 48) x 0.95 = 4,349.10,
+        // a twelfth 362.425.
+        {"2017 20 % cut 5 %", 2018, 1, 4353.34, 362.43},
+        // 15,020.04 - 7,000 -> 8,020: 2 x 0.15 = 0.30, a twelfth 0.025.
+        {"2018 10 % cut 85 %", 2018, 7, 1251.67, 0.03},
+        // 52,010.04 - 7,000 -> 45,010: (2,200 + 2,250 + 2) x 0.925 = 4,118.10,
+        // a twelfth 343.175.
+        {"2018 20 % cut 7.5 %", 2019, 1, 4334.17, 343.18},
+        // 24,060 - 9,000 = 15,060: 60 at 2.5 % = 1.50, a twelfth 0.125.
+        {"2020 2.5 %", 2020, 7, 2005.00, 0.13},
+        // 1,009,030.08 - 9,000 -> 1,000,030: 90,000 + 150,007.50, a twelfth
+        // 20,000.625.
+        {"2020 top tier", 2021, 1, 84085.84, 20000.63},
+        // 36,060 - 15,000 = 21,060: 60 at 2.5 % = 1.50.
+        {"July 2023 2.5 %", 2023, 7, 3005.00, 0.13},
+        // 60,010.08 - 15,000 -> 45,010: 1,500 + 1.50, a twelfth 125.125.
+        {"November 2023 15 %", 2023, 11, 5000.84, 125.13},
+        // 75,010.08 - 20,000 -> 55,010: 1,500 + 1.50.
+        {"2024 15 %", 2024, 3, 6250.84, 125.13},
+        // 1,220,060.04 - 20,000 -> 1,200,060: 300,000 + 16.50, a twelfth
+        // 25,001.375.
+        {"2024 27.5 %", 2025, 1, 101671.67, 25001.38},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << r.year << r.month << r.revenue << r.tax;
+}
+
+void TstLaws::halfPiastreRoundsUp()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(double, revenue);
+    QFETCH(double, tax);
+    tax::MonthInput in;
+    in.revenue = revenue;
+    in.deductions = tax::kFixedDeduction;
+    QCOMPARE(tax::computeMonth(tax::lawFor(year, month), in).tax, tax);
+}
+
+// Every annual taxable amount up to above the highest tier, through the
+// smallest month's amount that reaches it: the month's tax is the year's
+// tax (exact to 1/100,000 of a pound at these amounts) divided by 12 and
+// rounded to the piastre, a half up, in whole numbers.
+void TstLaws::everyTwelfthRoundsHalfUp()
+{
+    int ties = 0;
+    for (const tax::LawVersion &v : tax::lawVersions()) {
+        if (v.method != tax::Method::Annual)
+            continue;
+        const long long exemptionCents = std::llround(v.personalExemption * 100);
+        for (long long taxable = 0; taxable <= 1300000; taxable += 10) {
+            const long long monthCents = (taxable * 100 + exemptionCents + 11) / 12; // rounded up
+            const double amount = double(monthCents) / 100;
+            const long long year = std::llround(tax::annualTax(v, double(taxable)) * 100000);
+            const long long expected = (year + 6000) / 12000;
+            ties += year % 12000 == 6000;
+            const long long got = std::llround(tax::monthlyTax(v, amount) * 100);
+            if (tax::annualTaxable(v, amount) != double(taxable) || got != expected)
+                QFAIL(qPrintable(QStringLiteral("%1, month's amount %2: taxable %3, tax %4 cents, not %5")
+                                     .arg(QLatin1String(v.law))
+                                     .arg(amount, 0, 'f', 2)
+                                     .arg(tax::annualTaxable(v, amount), 0, 'f', 2)
+                                     .arg(got)
+                                     .arg(expected)));
+        }
+    }
+    QVERIFY(ties > 0);
 }
 
 void TstLaws::shownExemptions_data()
