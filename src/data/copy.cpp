@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <charconv>
@@ -63,7 +65,6 @@ public:
 
     QSqlDatabase db() const { return m_server ? m_server->db() : QSqlDatabase::database(m_name, false); }
     bool onServer() const { return m_server != nullptr; }
-    bool hasTables() const { return m_server && m_server->hasTables(); }
     QString source() const { return m_server ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
     Error failed(const QSqlQuery &q) const
     {
@@ -373,45 +374,229 @@ qint64 copyRows(const Side &from, const Side &to)
     return total;
 }
 
+// ------------------------------------------------ what the target holds
+//
+// A target is an empty database, or one as varneth-install left it: the
+// tables and their indexes, every table empty but the four type catalogues,
+// which hold what it fills them with. The copy replaces those catalogues
+// with the source's. Anything more is someone's data, and the copy is
+// refused, naming its table.
+
+// The tables varneth-install fills.
+constexpr const char *kCatalogues[] = {"eradat", "eradat_eng", "esteqaa", "esteqaa_eng"};
+
+bool isCatalogue(const schema::Table &t)
+{
+    for (const char *name : kCatalogues)
+        if (qstrcmp(t.name, name) == 0)
+            return true;
+    return false;
+}
+
+// A catalogue's rows, each as its code and name, in code order.
+QStringList catalogueRows(const Side &side, const schema::Table &t)
+{
+    QSqlQuery q(side.db());
+    q.setForwardOnly(true);
+    side.run(q, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY 1")
+                    .arg(QLatin1String(t.columns[0].name), QLatin1String(t.columns[1].name), QLatin1String(t.name)));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + QLatin1Char('\t') + q.value(1).toString();
+    return rows;
+}
+
+// The catalogues as varneth-install fills them, read from a file it makes
+// aside.
+QHash<QString, QStringList> installedCatalogues()
+{
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("installed.mdb"));
+    if (!dir.isValid() || !schema::install(file))
+        throw Error(QStringLiteral("SQLite"), QStringLiteral("the installed catalogues cannot be made in %1").arg(dir.path()));
+    const Side installed(file);
+    QHash<QString, QStringList> rows;
+    for (const schema::Table &t : schema::tables())
+        if (isCatalogue(t))
+            rows.insert(QLatin1String(t.name), catalogueRows(installed, t));
+    return rows;
+}
+
+// The tables of the target outside the engine's own, as the engine names
+// them; on a server those of another schema than its current one
+// qualified by their schema.
+QStringList targetTables(const Side &target)
+{
+    QSqlQuery q(target.db());
+    q.setForwardOnly(true);
+    target.run(q, target.onServer() ? QStringLiteral("SELECT CASE WHEN table_schema = current_schema() THEN table_name "
+                                                     "ELSE table_schema || '.' || table_name END "
+                                                     "FROM information_schema.tables "
+                                                     "WHERE table_schema NOT IN ('pg_catalog', 'information_schema')")
+                                    : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+struct TargetState {
+    bool empty = false;       // no tables at all: the copy makes them
+    QString beyond;           // what it holds beyond the installation; empty when nothing
+    QStringList missingLater; // tables of a later version it lacks, made by the copy
+};
+
+// What the target holds, inside its transaction. On a server the program's
+// tables are locked against other writers from here to the commit (a
+// file's transaction holds its write lock already).
+TargetState lookAt(const Side &target)
+{
+    TargetState state;
+    const QStringList present = targetTables(target);
+    if (present.isEmpty()) {
+        state.empty = true;
+        return state;
+    }
+    QStringList ours;
+    for (const schema::Table &t : schema::tables())
+        ours << QLatin1String(t.name);
+    for (const QString &name : present)
+        if (!ours.contains(name, Qt::CaseInsensitive)) {
+            state.beyond = QStringLiteral("the table %1 is not the program's").arg(name);
+            return state;
+        }
+    // The program's tables, each there or of a later version; on a server
+    // their columns' types too (amounts are doubles).
+    QStringList findings;
+    if (target.onServer()) {
+        try {
+            findings = serverTableFindings(target.db());
+        } catch (const Error &e) {
+            throw target.failedWith(e.description);
+        }
+    }
+    QStringList there;
+    for (const schema::Table &t : schema::tables()) {
+        const QString table = QLatin1String(t.name);
+        if (present.contains(table, Qt::CaseInsensitive))
+            there << table;
+        else if (t.addedLater)
+            state.missingLater << table;
+        else if (!target.onServer())
+            findings << QStringLiteral("the table %1 is missing").arg(table);
+    }
+    if (!findings.isEmpty()) {
+        state.beyond = findings.join(QStringLiteral("; "));
+        return state;
+    }
+    QSqlQuery q(target.db());
+    q.setForwardOnly(true);
+    if (target.onServer())
+        target.run(q, QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(there.join(QStringLiteral(", "))));
+    const QHash<QString, QStringList> installed = installedCatalogues();
+    for (const QString &table : there) {
+        const schema::Table &t = schema::table(table.toLatin1().constData());
+        if (isCatalogue(t)) {
+            if (catalogueRows(target, t) != installed.value(table)) {
+                state.beyond = QStringLiteral("the table %1 is not the catalogue varneth-install fills").arg(table);
+                return state;
+            }
+            continue;
+        }
+        target.run(q, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table));
+        if (q.next()) {
+            state.beyond = QStringLiteral("the table %1 has rows").arg(table);
+            return state;
+        }
+    }
+    return state;
+}
+
+// The target made ready for the rows, inside its transaction: an empty one
+// gets the tables, an installed one the tables of a later version it lacks,
+// and its catalogues are emptied for the source's.
+void prepareTarget(const Side &target, const TargetState &state)
+{
+    QSqlQuery q(target.db());
+    const schema::Engine engine = target.onServer() ? schema::Engine::PostgreSQL : schema::Engine::SQLite;
+    if (state.empty) {
+        schema::makeTables(q, engine);
+        return;
+    }
+    for (const QString &table : state.missingLater)
+        for (const QString &sql : schema::createStatements(schema::table(table.toLatin1().constData()), engine))
+            target.run(q, sql);
+    for (const char *catalogue : kCatalogues)
+        target.run(q, QStringLiteral("DELETE FROM %1").arg(QLatin1String(catalogue)));
+}
+
+// The statistics pass after a copy onto a server, over the program's own
+// tables alone, named from its schema: the database's owner may vacuum
+// those, and the server's own catalogues are its automatic pass's.
+QString analyzeTables()
+{
+    QStringList names;
+    for (const schema::Table &t : schema::tables())
+        names << QLatin1String(t.name);
+    return QStringLiteral("VACUUM (ANALYZE) ") + names.join(QStringLiteral(", "));
+}
+
+// Whether source and target are one database: the copy would wait on its
+// own lock.
+bool sameDatabase(const QString &from, const QString &to)
+{
+    if (isServerUri(from) || isServerUri(to))
+        return from == to;
+    return QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath();
+}
+
 } // namespace
 
 CopyResult copyDatabase(const QString &from, const QString &to)
 {
     CopyResult result;
-    const bool toServer = isServerUri(to);
-    if (!toServer && QFileInfo::exists(to)) {
-        result.refused = QStringLiteral("%1 exists; the copy goes into a new file").arg(to);
-        return result;
-    }
     if (!isServerUri(from) && !QFileInfo::exists(from)) {
         result.refused = QStringLiteral("%1 does not exist").arg(from);
         return result;
     }
+    const bool toServer = isServerUri(to);
+    // A new file is written under a temporary name beside it and moved into
+    // place only when whole; a file that exists takes the copy as a
+    // server's database does, in one transaction.
+    const bool newFile = !toServer && !QFileInfo::exists(to);
+    if (!newFile && sameDatabase(from, to)) {
+        result.refused = QStringLiteral("%1 is the copy's source").arg(shownName(to));
+        return result;
+    }
     const Side source(from);
-    // A file target is written under a temporary name beside it and moved
-    // into place only when whole.
-    const QString temp = toServer ? QString()
+    const QString temp = !newFile ? QString()
                                   : QFileInfo(to).absolutePath() + QStringLiteral("/.varneth-copy-") +
                                         QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".tmp");
-    if (!toServer)
+    if (newFile)
         QFile::remove(temp);
     try {
         {
-            const Side target(toServer ? to : temp);
-            if (target.hasTables()) {
-                result.refused = QStringLiteral("%1 has tables already; the copy goes into an empty database")
-                                     .arg(shownName(to));
-                return result;
-            }
+            const Side target(newFile ? temp : to);
             QSqlQuery q(target.db());
             // The source reads one state from start to end.
             QSqlQuery s(source.db());
             source.run(s, source.onServer() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
                                           : QStringLiteral("BEGIN"));
-            target.run(q, QStringLiteral("BEGIN"));
+            // A file's write lock from the start: nothing else writes to it
+            // between the look at what it holds and the commit.
+            target.run(q, toServer ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
             try {
-                schema::makeTables(q, toServer ? schema::Engine::PostgreSQL : schema::Engine::SQLite);
-                q.finish();
+                const TargetState state = lookAt(target);
+                if (!state.beyond.isEmpty()) {
+                    q.exec(QStringLiteral("ROLLBACK"));
+                    s.exec(QStringLiteral("ROLLBACK"));
+                    result.refused = QStringLiteral("%1 holds more than varneth-install puts there (%2); the copy goes "
+                                                    "into an empty database or one as varneth-install made it")
+                                         .arg(shownName(to), state.beyond);
+                    return result;
+                }
+                prepareTarget(target, state);
                 result.rows = copyRows(source, target);
                 target.run(q, QStringLiteral("COMMIT"));
                 // At once rather than at the server's next automatic pass:
@@ -421,7 +606,7 @@ CopyResult copyDatabase(const QString &from, const QString &to)
                 // The copy is whole already; should this fail, the server's
                 // own pass does it later.
                 if (toServer)
-                    q.exec(QStringLiteral("VACUUM (ANALYZE)"));
+                    q.exec(analyzeTables());
             } catch (...) {
                 q.exec(QStringLiteral("ROLLBACK"));
                 s.exec(QStringLiteral("ROLLBACK"));
@@ -429,13 +614,13 @@ CopyResult copyDatabase(const QString &from, const QString &to)
             }
             s.exec(QStringLiteral("ROLLBACK"));
         }
-        if (!toServer && !QFile::rename(temp, to)) {
+        if (newFile && !QFile::rename(temp, to)) {
             QFile::remove(temp);
             result.rows = 0;
-            result.refused = QStringLiteral("%1 exists; the copy goes into a new file").arg(to);
+            result.refused = QStringLiteral("%1 exists; the copy goes into a new file or one varneth-install made").arg(to);
         }
     } catch (...) {
-        if (!toServer)
+        if (newFile)
             QFile::remove(temp);
         throw;
     }

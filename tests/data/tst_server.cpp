@@ -3,6 +3,7 @@
 
 #include "data/connection.h"
 #include "data/records.h"
+#include "data/schema.h"
 #include "data/server.h"
 #include "support/testdb.h"
 #include "support/pgserver.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 class TstServer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -22,6 +25,9 @@ private Q_SLOTS:
     void realServer();
     void installOnServer();
     void copyThereAndBack();
+    void copyInTheReadmeOrder();
+    void copyRefusesATargetWithData_data();
+    void copyRefusesATargetWithData();
     void checkOnServer();
 };
 
@@ -101,6 +107,78 @@ Run install(const QString &target)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+Run copy(const QString &from, const QString &to)
+{
+    QProcess p;
+    p.start(QStringLiteral(VARNETH_CLI), {QStringLiteral("copy"), from, to});
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// An open connection of its own on a file or a server's database, for `use`.
+void withDatabase(const QString &database, const std::function<void(QSqlQuery &)> &use)
+{
+    const QString name = QStringLiteral("look");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(db::isServerUri(database) ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+        if (db::isServerUri(database))
+            db::configure(db, db::parseServerUri(database));
+        else
+            db.setDatabaseName(database);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        use(q);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// What a copy must carry: every table's row count, and the revenue
+// catalogue's rows.
+QStringList contents(const QString &database)
+{
+    QStringList out;
+    withDatabase(database, [&](QSqlQuery &q) {
+        for (const db::schema::Table &t : db::schema::tables()) {
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t.name))) || !q.next())
+                out << QStringLiteral("%1 unreadable").arg(QLatin1String(t.name));
+            else
+                out << QStringLiteral("%1 %2").arg(QLatin1String(t.name)).arg(q.value(0).toLongLong());
+        }
+        q.exec(QStringLiteral("SELECT erad_code, erad_name FROM eradat ORDER BY erad_code"));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    });
+    return out;
+}
+
+// A file with an employee's month, his items and a revenue type of the
+// employer's own, to be copied.
+QString fileWithAMonth(const QString &folder)
+{
+    const QString file = testdb::install(folder);
+    db::Connection c(QStringLiteral("fill"));
+    c.open(file);
+    db::insertEmployeeSeven(c, {"00007", "Ali", "1", "1", "14", "11", "1500.00"});
+    db::insertMonthSeven(c, {"00007", "03", "2008"}, {"0", "1234.56", "333.33", "0.1", "0", "416.66", "1500.00"});
+    db::insertItem(c, db::TypeKind::Revenue, {"00007", "03", "2008"}, "03", "1234.56");
+    db::insertItem(c, db::TypeKind::Deduction, {"00007", "03", "2008"}, "05", "10.00");
+    c.execute(QStringLiteral("INSERT INTO eradat VALUES ('23', 'Night allowance')"));
+    c.close();
+    return file;
+}
+
+// A database on the server owned by a role of its own that is no
+// superuser, as `createuser` and `createdb --owner` make them; its URI
+// names that role.
+QString ownedDatabase(const testdb::PgServer &server, const QString &role, const QString &name)
+{
+    withDatabase(server.uri(QStringLiteral("postgres")), [&](QSqlQuery &q) {
+        QVERIFY2(q.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role)), qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name, role)), qPrintable(q.lastError().text()));
+    });
+    return QStringLiteral("postgresql:///%1?host=%2&user=%3").arg(name, db::parseServerUri(server.uri(name)).host, role);
+}
+
 } // namespace
 
 // varneth-install on a server: the tables with amounts as doubles and the
@@ -143,8 +221,8 @@ void TstServer::installOnServer()
 }
 
 // A file with a month on it copied onto a server and back into a new file:
-// every table's rows the same, amounts to the bit; a target with tables or a
-// file that exists refused, nothing written.
+// every table's rows the same, amounts to the bit; a copy again onto either,
+// which hold the year now, refused.
 void TstServer::copyThereAndBack()
 {
     testdb::PgServer server;
@@ -164,12 +242,6 @@ void TstServer::copyThereAndBack()
         c.execute(QStringLiteral("UPDATE emp_sal SET exempt = 0.1 + 0.2, profit_share = 1e-300, erad_totl = -1.5e300"));
         c.close();
     }
-    const auto copy = [](const QString &from, const QString &to) {
-        QProcess p;
-        p.start(QStringLiteral(VARNETH_CLI), {QStringLiteral("copy"), from, to});
-        p.waitForFinished(120000);
-        return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    };
     Run r = copy(file, uri);
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QString back = dir.filePath(QStringLiteral("back.mdb"));
@@ -197,9 +269,74 @@ void TstServer::copyThereAndBack()
         return out;
     };
     QCOMPARE(rows(back), rows(file));
-    // Refused: a server database with tables, a file that exists.
+    // Refused: a server's database and a file that hold the year.
     QCOMPARE(copy(file, uri).status, 1);
     QCOMPARE(copy(uri, back).status, 1);
+}
+
+// The steps of the README, by the owner of the database who is no
+// superuser: the database made for him, varneth-install, then the copy onto
+// it; every table comes across and the catalogues are the file's, with not
+// a word on stderr. Back into a file varneth-install made, the same.
+void TstServer::copyInTheReadmeOrder()
+{
+    testdb::PgServer server;
+    QVERIFY(server.ok());
+    const QString uri = ownedDatabase(server, QStringLiteral("clerk"), QStringLiteral("payroll"));
+    QTemporaryDir dir;
+    const QString file = fileWithAMonth(dir.path());
+    Run r = install(uri);
+    QVERIFY2(r.status == 0 && r.err.isEmpty(), qPrintable(r.err));
+
+    r = copy(file, uri);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(contents(uri), contents(file));
+
+    const QString back = dir.filePath(QStringLiteral("back.mdb"));
+    QCOMPARE(install(back).status, 0);
+    r = copy(uri, back);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(r.err, QString());
+    QCOMPARE(contents(back), contents(file));
+}
+
+void TstServer::copyRefusesATargetWithData_data()
+{
+    // The target installed by varneth-install, then given what it must not
+    // hold; the table the refusal names.
+    QTest::addColumn<bool>("onServer");
+    QTest::addColumn<QString>("spoil");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("an employee on the server") << true << "INSERT INTO employees (emp_num) VALUES ('00001')" << "employees";
+    QTest::newRow("an employee in the file") << false << "INSERT INTO employees (emp_num) VALUES ('00001')" << "employees";
+    QTest::newRow("a month's item on the server") << true << "INSERT INTO emp_eradat (emp_num) VALUES ('00001')" << "emp_eradat";
+    QTest::newRow("a catalogue renamed") << true << "UPDATE esteqaa_eng SET esteq_name = 'Dues' WHERE esteq_code = '05'"
+                                         << "esteqaa_eng";
+    QTest::newRow("a catalogue with a type less") << false << "DELETE FROM eradat WHERE erad_code = '22'" << "eradat";
+    QTest::newRow("a table of another program") << true << "CREATE TABLE notes (line text)" << "notes";
+}
+
+// A target that holds more than varneth-install put there is refused,
+// naming the table, and left as it was.
+void TstServer::copyRefusesATargetWithData()
+{
+    QFETCH(bool, onServer);
+    QFETCH(QString, spoil);
+    QFETCH(QString, table);
+    testdb::PgServer server;
+    QVERIFY(server.ok());
+    QTemporaryDir dir;
+    const QString file = fileWithAMonth(dir.path());
+    const QString target = onServer ? server.createDatabase(QStringLiteral("payroll")) : dir.filePath(QStringLiteral("target.mdb"));
+    QCOMPARE(install(target).status, 0);
+    withDatabase(target, [&](QSqlQuery &q) { QVERIFY2(q.exec(spoil), qPrintable(q.lastError().text())); });
+    const QStringList before = contents(target);
+
+    const Run r = copy(file, target);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("table %1 ").arg(table)), qPrintable(r.err));
+    QCOMPARE(contents(target), before);
 }
 
 // varneth-cli check on a server: sound after the installation; a column of
