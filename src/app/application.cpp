@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "data/connection.h"
+#include "ui/failure.h"
 #include "ui/messagebox.h"
 
 #include <QWidget>
@@ -14,7 +15,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const db::Error &e) {
-        ui::MessageBox::information(QApplication::activeWindow(), e.source + QStringLiteral(": ") + e.description);
+        QWidget *const window = QApplication::activeWindow();
+        ui::MessageBox::information(window, ui::failureText(e, window));
         return true;
     }
 }

@@ -203,7 +203,7 @@ void Connection::openHandle()
             throw Error(kServerSource, m_shown + QStringLiteral(": ") + a.error, true);
         configure(m_db, a);
         if (!m_db.open())
-            throw Error(kServerSource, m_shown + QStringLiteral(": ") + serverCause(m_db.lastError()));
+            throw Error::fromEngine(kServerSource, m_shown, serverCause(m_db.lastError()), Error::Kind::CannotOpen);
         ++m_handle;
         return;
     }
@@ -216,8 +216,12 @@ void Connection::openHandle()
     // empty database.
     db.setDatabaseName(QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db.open())
-        throw sqlError(db.lastError());
+    if (!db.open()) {
+        Error e = sqlError(db.lastError());
+        e.kind = Error::Kind::CannotOpen;
+        e.database = m_shown;
+        throw e;
+    }
     ++m_handle;
 }
 
@@ -372,16 +376,19 @@ Error Connection::engineError(const QSqlError &e) const
 {
     if (!m_server)
         return sqlError(e);
-    return Error(kServerSource, m_shown + QStringLiteral(": ") + serverCause(e));
+    return Error::fromEngine(kServerSource, m_shown, serverCause(e));
 }
 
 // A failing statement inside a transaction on a server leaves the
 // transaction to be undone by its guard (a savepoint's guard takes it back
-// to the savepoint); only a lost connection loses it whole.
+// to the savepoint); only a lost connection loses it whole, and is said as
+// such.
 Error Connection::failed(const QSqlError &e)
 {
-    const Error error = engineError(e);
-    if (m_depth > 0 && !m_lost && (m_server ? serverGone() : !engineInTransaction()))
+    Error error = engineError(e);
+    if (m_server && !m_lost && serverGone())
+        error.kind = Error::Kind::ConnectionLost;
+    if (m_depth > 0 && !m_lost && (m_server ? error.kind == Error::Kind::ConnectionLost : !engineInTransaction()))
         m_lost = error;
     return error;
 }

@@ -20,7 +20,8 @@ ServerQuery::ServerQuery(Connection &c, const char *sql, const std::vector<std::
     const QString cause = QString::fromUtf8(m_result ? PQresultErrorMessage(m_result) : PQerrorMessage(conn)).simplified();
     PQclear(m_result);
     m_result = nullptr;
-    throw Error(QStringLiteral("PostgreSQL"), c.shown() + QStringLiteral(": ") + cause);
+    throw Error::fromEngine(QStringLiteral("PostgreSQL"), c.shown(), cause,
+                            PQstatus(conn) == CONNECTION_BAD ? Error::Kind::ConnectionLost : Error::Kind::Engine);
 }
 
 ServerQuery::~ServerQuery()

@@ -18,6 +18,7 @@
 #include "tax/batch.h"
 #include "ui/checks.h"
 #include "ui/dialogs.h"
+#include "ui/failure.h"
 #include "ui/messagebox.h"
 
 #include <QComboBox>
@@ -131,8 +132,7 @@ void EmployerPanel::calculate_dist_total_tax()
         ui::MessageBox::information(this, tx::kTaxDone.in(m_lang));
         return;
     }
-    const db::Error &e = result.failure->error;
-    const QString engine = e.source + QStringLiteral(": ") + e.description;
+    const QString engine = ui::failureText(result.failure->error, m_lang);
     if (result.failure->employee.isEmpty())
         ui::MessageBox::information(this, tx::kTaxRunFailed.in(m_lang) + engine);
     else
@@ -169,7 +169,7 @@ void EmployerPanel::carryClicked()
         showMonthState();
         ui::MessageBox::information(this, done);
     } catch (const db::Error &e) {
-        ui::MessageBox::information(this, tx::kCarryFailed.in(m_lang) + e.source + QStringLiteral(": ") + e.description);
+        ui::MessageBox::information(this, tx::kCarryFailed.in(m_lang) + ui::failureText(e, m_lang));
     }
     c.close();
 }
@@ -255,7 +255,7 @@ void EmployerPanel::importClicked()
                                                             QString::number(result.employees))
                                                       : refusedLines(result, name, m_lang));
     } catch (const db::Error &e) {
-        ui::MessageBox::information(this, ix::kImportFailed.in(m_lang) + e.source + QStringLiteral(": ") + e.description);
+        ui::MessageBox::information(this, ix::kImportFailed.in(m_lang) + ui::failureText(e, m_lang));
     }
     c.close();
 }

@@ -427,10 +427,12 @@ BatchResult calculate_dist_total_tax(db::Connection &c, int month, int year, con
         db::Transaction run(c);
         if (c.isServer() && !lockMonth(c, month, year)) {
             result.busy = true;
+            const QString mm = fmt::twoDigits(month), yyyy = fmt::fourDigits(year);
             result.failure = BatchFailure{
-                QString(), db::Error(QStringLiteral("PostgreSQL"),
-                                     QStringLiteral("another tax run of %1/%2 is under way; nothing was written")
-                                         .arg(fmt::twoDigits(month), fmt::fourDigits(year)))};
+                QString(), db::Error::refusal(db::Error::Kind::RunUnderWay, QStringLiteral("PostgreSQL"),
+                                              QStringLiteral("another tax run of %1/%2 is under way; nothing was written")
+                                                  .arg(mm, yyyy),
+                                              {mm, yyyy})};
             return result;
         }
         std::vector<std::string> read;

@@ -6,10 +6,13 @@
 
 #include "data/monthstate.h"
 #include "i18n/employer_texts.h"
+#include "i18n/failure_texts.h"
 #include "i18n/level_texts.h"
 #include "tax/batch.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
@@ -82,6 +85,7 @@ private Q_SLOTS:
     void recordChangedSinceLoadedIsRefused_data();
     void recordChangedSinceLoadedIsRefused();
     void secondRunRefusedAndSaveDuringRunLands();
+    void secondRunRefusedInTheWindowsLanguage();
     void runThatChangesNothingLeavesTheLoadedRecord();
     void changeDuringARunLeavesTheMonthChanged_data();
     void changeDuringARunLeavesTheMonthChanged();
@@ -205,6 +209,44 @@ void TstClerks::secondRunRefusedAndSaveDuringRunLands()
     // The figures are those of a run after the save.
     QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
     QCOMPARE(taxOf(w.db(), "00002"), tax2);
+    clerk.close();
+}
+
+// The Arabic window's run of a month another run holds says so in Arabic:
+// no word of the program's in English, and no engine's words to add.
+void TstClerks::secondRunRefusedInTheWindowsLanguage()
+{
+    EmployerWindow w(Lang::Arabic);
+    monthOfThree(w.db());
+    // The first run holds the month, waiting for a clerk's save.
+    db::Connection clerk(QStringLiteral("saving-clerk"));
+    clerk.open(w.db().path());
+    auto save = std::make_unique<db::Transaction>(clerk);
+    db::updateMonthSeven(clerk, {"00002", kMonth, kYear}, {"0", "3000", "1333.33", "0", "0", "416.66", "1500.00"});
+    RunThread first(w.db().path());
+    first.start();
+    // Whatever the checks find, the save ends before the run is waited for.
+    const auto end = qScopeGuard([&] {
+        save.reset();
+        first.wait(30000);
+    });
+    QVERIFY(someoneWaits(w.db()));
+
+    w.openTaxView();
+    w.choose("cmb_dist_month", "4");
+    w.choose("cmb_dist_year", "2008");
+    ui::MessageBox::clearShown();
+    w.click("cmd_calculate_tax");
+    QCOMPARE(ui::MessageBox::shown().size(), 1);
+    const QString said = ui::MessageBox::last();
+    QCOMPARE(said, i18n::employer::kTaxRunFailed.in(Lang::Arabic)
+                       + i18n::failure::kRunUnderWay.in(Lang::Arabic).arg(kMonth, kYear));
+    QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(said));
+
+    save->commit();
+    save.reset();
+    QVERIFY(first.wait(30000));
+    QVERIFY(first.result.ok());
     clerk.close();
 }
 
