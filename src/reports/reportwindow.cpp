@@ -7,6 +7,7 @@
 #include "ui/checks.h"
 #include "data/calendar.h"
 #include "ui/emblem.h"
+#include "ui/failure.h"
 #include "ui/geometry.h"
 #include "ui/labelbutton.h"
 #include "ui/messagebox.h"
@@ -149,7 +150,8 @@ QString isolated(const QString &path)
 
 void statementFailed(QWidget *window, const db::Error &e)
 {
-    ui::MessageBox::information(window, e.source + QStringLiteral(": ") + e.description);
+    // In the report's language, which its direction shows.
+    ui::MessageBox::information(window, ui::failureText(e, window));
 }
 
 void focusSelected(QLineEdit *field, bool &redirecting)
