@@ -30,9 +30,14 @@
 //       file written
 //   varneth-cli check DATABASE
 //       the engine's full integrity check of the file (a compressed backup is
-//       checked expanded): 0 sound, 1 damaged or
-//       holding the unfinished transaction of a run that stopped (rolled
-//       back by the next run that writes)
+//       checked expanded), then, of a database, every monthly record's totals
+//       against its items: 0 sound, 1 damaged, holding the unfinished transaction of a
+//       run that stopped (rolled back by the next run that writes), or with
+//       months whose stored totals are not their items' (each named on a line)
+//   varneth-cli repair DATABASE
+//       sets the stored totals of every month whose totals are not its
+//       items' from its items, in one transaction, a backup of the file kept
+//       first
 //   varneth-cli copy FROM TO
 //       every table of a database file into a new database on a PostgreSQL
 //       server (a libpq URI, postgresql://...), or of a server's database into
@@ -64,6 +69,7 @@
 #include "data/safekeeping.h"
 #include "payroll/carry.h"
 #include "payroll/import.h"
+#include "payroll/monthtotals.h"
 #include "reports/detailreport.h"
 #include "reports/printer.h"
 #include "reports/totalscsv.h"
@@ -76,6 +82,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -286,7 +293,7 @@ int carry(const QStringList &args)
               << plan.left << " who left and " << plan.entered << " already entered";
         if (r.itemsLeftOut)
             out() << "; " << r.itemsLeftOut << (r.itemsLeftOut == 1 ? " item" : " items")
-                  << " left out by the item rules (an insurance ceiling reached)";
+                  << " left out (an insurance ceiling reached, or a type in neither catalogue)";
         out() << Qt::endl;
     } catch (const db::Error &e) {
         err() << "varneth-cli: " << period << " was not made, nothing was written: " << e.description << Qt::endl;
@@ -420,7 +427,8 @@ int slips(const QStringList &args)
 
 // A sound file of the engine with the program's tables (a compressed backup
 // expanded): 0; else the status to end with, the reason said.
-int usable(const QString &path)
+// `more`, when given, runs on the file opened to read.
+int usable(const QString &path, const std::function<int(db::Connection &)> &more = {})
 {
     const db::Checkup checkup = db::checkFile(path, db::CheckDepth::Full);
     if (checkup.health != db::Health::Sound)
@@ -430,6 +438,9 @@ int usable(const QString &path)
         db::Connection c(QStringLiteral("varneth-cli"));
         if (const int status = openDatabase(c, expanded.path(), db::Connection::Use::ReadOnly))
             return status;
+        if (more)
+            if (const int status = more(c))
+                return status;
         c.close();
     } catch (const db::Error &e) {
         err() << "varneth-cli: cannot read " << path << ": " << e.description << Qt::endl;
@@ -438,28 +449,72 @@ int usable(const QString &path)
     return Done;
 }
 
+// The months whose stored totals are not their items', a line each.
+int totalsOff(db::Connection &c, const QString &shown)
+{
+    const QList<payroll::TotalsOff> off = payroll::monthsWithTotalsOff(c);
+    if (off.isEmpty())
+        return Done;
+    err() << "varneth-cli: " << shown << ": the stored totals of " << off.size()
+          << (off.size() == 1 ? " month are" : " months are") << " not those of its items (varneth-cli repair sets them):"
+          << Qt::endl;
+    for (const payroll::TotalsOff &m : off)
+        err() << "varneth-cli: " << payroll::totalsOffLine(m) << Qt::endl;
+    return DatabaseFailed;
+}
+
 // check DATABASE
 int check(const QStringList &args)
 {
-    // On a server: the tables and their columns.
+    // On a server: the tables and their columns, then the months' totals.
     if (db::isServerUri(args[0])) {
+        const QString shown = db::shownName(args[0]);
         try {
             const QStringList findings = db::checkServerTables(args[0]);
-            const QString shown = db::shownName(args[0]);
-            if (findings.isEmpty()) {
-                out() << shown << " is sound" << Qt::endl;
-                return Done;
+            if (!findings.isEmpty()) {
+                err() << "varneth-cli: " << shown << " is not the program's database: "
+                      << findings.join(QStringLiteral("; ")) << Qt::endl;
+                return DatabaseFailed;
             }
-            err() << "varneth-cli: " << shown << " is not the program's database: " << findings.join(QStringLiteral("; "))
-                  << Qt::endl;
+            db::Connection c(QStringLiteral("varneth-cli"));
+            if (const int status = openDatabase(c, args[0], db::Connection::Use::ReadOnly))
+                return status;
+            if (const int status = totalsOff(c, shown))
+                return status;
+            out() << shown << " is sound" << Qt::endl;
+            return Done;
         } catch (const db::Error &e) {
             err() << "varneth-cli: " << e.description << Qt::endl;
         }
         return DatabaseFailed;
     }
-    if (const int status = usable(args[0]))
+    // A backup is checked whole as it is: its months are put right, if need
+    // be, once it is restored.
+    const bool backup = db::isBackup(args[0]);
+    if (const int status =
+            usable(args[0], [&](db::Connection &c) { return backup ? int(Done) : totalsOff(c, args[0]); }))
         return status;
     out() << args[0] << " is sound" << Qt::endl;
+    return Done;
+}
+
+// repair DATABASE
+int repair(const QStringList &args)
+{
+    db::Connection c(QStringLiteral("varneth-cli"));
+    if (const int status = openToWrite(c, args[0]))
+        return status;
+    try {
+        const int n = payroll::repairMonthTotals(c);
+        if (n == 0)
+            out() << "every month's stored totals are those of its items; nothing was changed" << Qt::endl;
+        else
+            out() << "set the stored totals of " << n << (n == 1 ? " month" : " months") << " from its items"
+                  << Qt::endl;
+    } catch (const db::Error &e) {
+        err() << "varneth-cli: nothing was repaired: " << e.description << Qt::endl;
+        return DatabaseFailed;
+    }
     return Done;
 }
 
@@ -527,6 +582,7 @@ const Command kCommands[] = {
     {"totals", "DATABASE FROM_MONTH TO_MONTH YEAR", 4, 1, totals},
     {"slips", "DATABASE MONTH YEAR OUT.pdf [--lang ar|en]", 4, 1, slips, 2},
     {"check", "DATABASE", 1, 1, check},
+    {"repair", "DATABASE", 1, 1, repair},
     {"restore", "BACKUP DATABASE", 2, 2, restore},
     {"copy", "FROM TO", 2, 2, copyTables},
     {"laws", "", 0, 0, laws},

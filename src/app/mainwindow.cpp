@@ -160,8 +160,9 @@ void MainWindow::closeEvent(QCloseEvent *e)
 
 void MainWindow::exitAsked()
 {
-    // A month carried on a panel and not saved is not lost unasked.
-    if (m_employee->carryMayGo() && m_employer->carryMayGo())
+    // A month carried on a panel and not saved, or a change typed and not
+    // stored, is not lost unasked.
+    if (m_employee->mayLeave() && m_employer->mayLeave())
         Q_EMIT exitRequested();
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/connection.h"
 
+#include <QSet>
+
 namespace db {
 
 QString catalogueTable(TypeKind kind, bool english)
@@ -19,6 +21,15 @@ QStringList typeListItems(Connection &c, TypeKind kind, bool english)
          !r.atEnd(); r.next())
         items << r.text(0) + QStringLiteral(" - ") + r.text(1);
     return items;
+}
+
+QSet<QString> knownTypeCodes(Connection &c, TypeKind kind)
+{
+    QSet<QString> codes;
+    for (const bool english : {false, true})
+        for (Rowset r = c.query(QStringLiteral("SELECT * FROM %1").arg(catalogueTable(kind, english))); !r.atEnd(); r.next())
+            codes << r.text(0);
+    return codes;
 }
 
 void insertType(Connection &c, TypeKind kind, bool english, const QString &code, const QString &name)

@@ -160,11 +160,49 @@ void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine)
     markChanged(c, k);
 }
 
-void updateMonthTotals(Connection &c, const MonthKey &k, const QString &revenue, const QString &deductions)
+namespace {
+
+// An item table's sum in whole cents for each month, as a subquery's text.
+QString itemCents(TypeKind kind)
 {
-    c.execute(QStringLiteral("UPDATE emp_sal SET erad_totl = ?, este_tot = ? WHERE ") + kKey,
-              QVariantList{revenue, deductions} + k.values());
-    markChanged(c, k);
+    const ItemTable &t = items(kind);
+    return QStringLiteral("SELECT emp_num, month, year, sum(round(%1 * 100)) AS cents FROM %2 GROUP BY emp_num, month, year")
+        .arg(QLatin1String(t.amount), QLatin1String(t.table));
+}
+
+} // namespace
+
+void updateMonthTotalsFromItems(Connection &c, const MonthKey &k, long long fixedCents)
+{
+    // Read committed: the update's sums see what was committed before it
+    // began, so the record is held first and the sums read after.
+    if (c.isServer() && c.query(QStringLiteral("SELECT 1 FROM emp_sal WHERE ") + kKey + QStringLiteral(" FOR UPDATE"),
+                                k.values())
+                            .atEnd())
+        return;
+    const auto sum = [](TypeKind kind) {
+        const ItemTable &t = items(kind);
+        return QStringLiteral("(SELECT coalesce(sum(round(%1 * 100)), 0) FROM %2 WHERE %3)")
+            .arg(QLatin1String(t.amount), QLatin1String(t.table), kKey);
+    };
+    c.execute(QStringLiteral("UPDATE emp_sal SET erad_totl = %1 / 100.0, este_tot = (? + %2) / 100.0 WHERE ")
+                      .arg(sum(TypeKind::Revenue), sum(TypeKind::Deduction))
+                  + kKey,
+              k.values() + QVariantList{fixedCents} + k.values() + k.values());
+}
+
+Rowset monthsWithTotalsOffItems(Connection &c, long long fixedCents)
+{
+    return c.query(QStringLiteral("SELECT s.emp_num, s.month, s.year, s.erad_totl, s.este_tot, "
+                                  "coalesce(r.cents, 0) AS revenue_cents, ? + coalesce(d.cents, 0) AS deduction_cents "
+                                  "FROM emp_sal AS s "
+                                  "LEFT JOIN (%1) AS r ON r.emp_num = s.emp_num AND r.month = s.month AND r.year = s.year "
+                                  "LEFT JOIN (%2) AS d ON d.emp_num = s.emp_num AND d.month = s.month AND d.year = s.year "
+                                  "WHERE round(coalesce(s.erad_totl, 0) * 100) <> coalesce(r.cents, 0) "
+                                  "OR round(coalesce(s.este_tot, 0) * 100) <> ? + coalesce(d.cents, 0) "
+                                  "ORDER BY s.year, s.month, s.emp_num")
+                       .arg(itemCents(TypeKind::Revenue), itemCents(TypeKind::Deduction)),
+                   {fixedCents, fixedCents});
 }
 
 void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven)
@@ -204,6 +242,15 @@ QString latestMonthBefore(Connection &c, const MonthKey &k)
         .text(0);
 }
 
+QString latestCurrency(Connection &c, const MonthKey &k)
+{
+    // Year and month joined ("200803") order the months of every year.
+    return c.query(QStringLiteral("SELECT carenccy FROM emp_sal WHERE emp_num = ? AND year || month = "
+                                  "(SELECT max(year || month) FROM emp_sal WHERE emp_num = ? AND year || month < ?)"),
+                   QVariantList{k.employee, k.employee, QString(k.year + k.month)})
+        .text(0);
+}
+
 bool monthHasItems(Connection &c, const MonthKey &k)
 {
     return c.query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM emp_eradat WHERE ") + kKey +
@@ -234,12 +281,21 @@ Rowset monthsToCarry(Connection &c, int month, int year)
 
 Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey &k)
 {
+    // Every item of the month, named or not: a type added in the other
+    // language's window only has no name in this one.
     const ItemTable &t = items(kind);
-    return c.query(QStringLiteral("SELECT * FROM %1 INNER JOIN %2 ON %1.%3 = %2.%4 WHERE %1.emp_num = ? AND %1.month = ? "
-                                  "AND %1.year = ?")
+    return c.query(QStringLiteral("SELECT i.*, %2.%5 FROM %1 AS i LEFT JOIN %2 ON i.%3 = %2.%4 "
+                                  "WHERE i.emp_num = ? AND i.month = ? AND i.year = ? ORDER BY i.%3")
                        .arg(QLatin1String(t.table), catalogueTable(kind, english), QLatin1String(t.code),
-                            QLatin1String(t.catalogueCode)),
+                            QLatin1String(t.catalogueCode), QLatin1String(t.catalogueName)),
                    k.values());
+}
+
+QString itemName(const Rowset &r, TypeKind kind)
+{
+    const ItemTable &t = items(kind);
+    const QString name = r.text(QLatin1String(t.catalogueName));
+    return name.isEmpty() ? r.text(QLatin1String(t.code)) : name;
 }
 
 Rowset findItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code)

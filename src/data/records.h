@@ -60,8 +60,17 @@ void insertMonth(Connection &c, const QVariantList &twelve);
 // carenccy, erad_totl, este_tot, actual_payed, profit_share, exempt,
 // free_section, tax, basic_sal.
 void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine);
-// The revenue and deduction totals alone.
-void updateMonthTotals(Connection &c, const MonthKey &k, const QString &revenue, const QString &deductions);
+// The stored month's revenue and deduction totals set from its items, each
+// item to the cent: erad_totl their revenue sum, este_tot `fixedCents` and
+// their deduction sum. Nothing when the month has no record. On a server the
+// record is held first, so that of two clerks changing the month's items the
+// later one sums what the earlier one committed.
+void updateMonthTotalsFromItems(Connection &c, const MonthKey &k, long long fixedCents);
+// The monthly records whose totals differ from their items by a cent or
+// more, by year, month and employee: emp_num, month, year, the stored
+// erad_totl and este_tot, and the items' sums in cents (revenue_cents,
+// deduction_cents; the deductions' with `fixedCents`).
+Rowset monthsWithTotalsOffItems(Connection &c, long long fixedCents);
 // The employer level: carenccy, erad_totl, este_tot, actual_payed,
 // profit_share, free_section, basic_sal (exempt and tax stay).
 void insertMonthSeven(Connection &c, const MonthKey &k, const QVariantList &seven);
@@ -75,6 +84,9 @@ Rowset monthEmployees(Connection &c, const QString &month, const QString &year);
 // The latest month (two digits) before the key's month of its year in which
 // the employee has a monthly record; empty when there is none.
 QString latestMonthBefore(Connection &c, const MonthKey &k);
+// The currency code of the employee's latest monthly record before the
+// key's month (of any earlier year too); empty when there is none.
+QString latestCurrency(Connection &c, const MonthKey &k);
 // Whether the month has an item of either kind.
 bool monthHasItems(Connection &c, const MonthKey &k);
 
@@ -87,10 +99,14 @@ Rowset monthsToCarry(Connection &c, int month, int year);
 
 // ---------------------------------------------------------------- items
 
-// The month's items joined with the catalogue of the language, in the
-// order the engine returns them: code, name and amount by name
-// ("erad_code"/"este_code", "erad_name"/"esteq_name", "erad_amt"/"este_amt").
+// The month's items in code order, each with its name in the catalogue of
+// the language: code, name and amount by name ("erad_code"/"este_code",
+// "erad_name"/"esteq_name", "erad_amt"/"este_amt"). An item whose type that
+// catalogue lacks is there too, its name empty.
 Rowset itemsWithNames(Connection &c, TypeKind kind, bool english, const MonthKey &k);
+// The name of the item a row of itemsWithNames stands on; its code where the
+// catalogue has no name for it.
+QString itemName(const Rowset &r, TypeKind kind);
 // The month's item of the code, its amount by its column name (erad_amt /
 // este_amt); at its end when the month has none.
 Rowset findItem(Connection &c, TypeKind kind, const MonthKey &k, const QString &code);

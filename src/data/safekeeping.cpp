@@ -2081,5 +2081,10 @@ Kept restoreBackup(const QString &backup, const QString &database)
     return kept;
 }
 
+bool isBackup(const QString &path)
+{
+    return backupDay(path).isValid() || path.endsWith(kCompressed);
+}
+
 } // namespace db
 

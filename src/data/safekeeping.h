@@ -41,6 +41,10 @@ QString newestBackup(const QString &database);
 // a backup); empty when there is none.
 QString newestSoundBackup(const QString &database);
 
+// Whether a path names a backup (by its name, or compressed) rather than a
+// database file.
+bool isBackup(const QString &path);
+
 // Removes one backup; every other keeps the state it holds.
 void removeBackup(const QString &database, const QString &backup);
 

@@ -32,8 +32,9 @@ namespace employee {
 class EmployeePanel : public ui::Panel, private payroll::MonthView {
     Q_OBJECT
 public:
-    // Asks before a carried month waiting for Save is lost with the program.
-    bool carryMayGo() { return m_flow.carryMayGo(); }
+    // Asks before a carried month waiting for Save, or a change not stored,
+    // is lost with the program.
+    bool mayLeave() { return m_flow.mayLeave(); }
     EmployeePanel(i18n::Lang lang, QWidget *parent = nullptr);
 
     // Gives every field of the panel its kind and its leave checks.
@@ -82,6 +83,7 @@ private:
     bool masterReady() override;
     void masterSaved() override { m_employeeLoaded = true; }
     QVariantList ownMonthValues(QString (*amount)(const QLineEdit *)) const override;
+    QList<QWidget *> ownMonthFields() const override;
     bool monthReady() override;
     void itemsChanged() override;
     void clearOwnFields() override;

@@ -74,6 +74,11 @@ QVariantList EmployeePanel::ownMonthValues(QString (*amount)(const QLineEdit *))
     return {amount(m_carried), amount(m_generalExemption), amount(m_tax)};
 }
 
+QList<QWidget *> EmployeePanel::ownMonthFields() const
+{
+    return {m_carried, m_generalExemption, m_tax};
+}
+
 // --------------------------------------------------------------------- New
 
 void EmployeePanel::newClicked()

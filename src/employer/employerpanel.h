@@ -28,8 +28,9 @@ namespace employer {
 class EmployerPanel : public ui::Panel, private payroll::MonthView {
     Q_OBJECT
 public:
-    // Asks before a carried month waiting for Save is lost with the program.
-    bool carryMayGo() { return m_flow.carryMayGo(); }
+    // Asks before a carried month waiting for Save, or a change not stored,
+    // is lost with the program.
+    bool mayLeave() { return m_flow.mayLeave(); }
     EmployerPanel(i18n::Lang lang, QWidget *parent = nullptr);
 
     // Gives every field of the panel its kind and its leave checks.

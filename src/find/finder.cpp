@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "i18n/find_texts.h"
+#include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/messagebox.h"
 
@@ -209,7 +210,7 @@ void EmployeeFinder::open()
         if (!c.inTransaction())
             c.close();
     } catch (const db::Error &e) {
-        ui::MessageBox::information(m_number->window(), e.source + QStringLiteral(": ") + e.description);
+        ui::MessageBox::information(m_number->window(), ui::failureText(e, m_lang));
         return;
     }
     auto *popup = new FindPopup(m_lang, std::move(employees), m_number->window());

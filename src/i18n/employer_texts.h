@@ -82,8 +82,8 @@ inline constexpr Text kCarryNothing{"لا يوجد موظفون لإنشاء ا�
 inline constexpr Text kCarryDone{"تم إنشاء الشهر %1، عدد الموظفين: %2", "The month %1 was made; employees: %2"};
 // The rules refuse an item again when a ceiling is reached or the basic pay
 // is no longer below the basic salary.
-inline constexpr Text kCarryLeftOut{"، وتم ترك %1 بند رفضته قواعد البنود",
-                                    "; %1 items were left out by the item rules"};
+inline constexpr Text kCarryLeftOut{"، وتم ترك %1 بند رفضته قواعد البنود أو ليس نوعه فى أى من الدليلين",
+                                    "; %1 items were left out by the item rules or for a type in neither catalogue"};
 inline constexpr Text kCarryFailed{"لم يتم إنشاء الشهر، ولم يحفظ شىء: ", "The month was not made, nothing was written: "};
 inline constexpr Text kCarryRunning{"جارى إنشاء الشهر ...", "Making the month ..."};
 // A run that stopped at an employee: the number and the engine's words

@@ -125,11 +125,14 @@ inline constexpr Text kCarryNoEarlierMonth{"لا يوجد للموظف شهر س
 inline constexpr Text kCarriedFrom{"تم نقل بنود و أرقام شهر %1 (%2 بند) إلى الشاشة. لن يحفظ شىء حتى تضغط حفظ",
                                    "The items and figures of month %1 are on the panel (%2 items). Nothing is "
                                    "stored until you Save the month"};
-inline constexpr Text kCarriedLeftOut{". تم ترك %1 بند رفضته قواعد البنود", ". %1 items were left out by the item rules"};
+inline constexpr Text kCarriedLeftOut{". تم ترك %1 بند رفضته قواعد البنود أو ليس نوعه فى أى من الدليلين",
+                                      ". %1 items were left out by the item rules or for a type in neither catalogue"};
 inline constexpr Text kCarriedDropped{"لم يحفظ الشهر المنقول من شهر %1، ولم يحفظ شىء منه",
                                       "The month carried from month %1 was not saved: nothing of it was stored"};
 inline constexpr Text kCarryExitQuestion{"لم يحفظ الشهر المنقول من شهر %1. هل تريد الخروج وتركه؟",
                                          "The month carried from month %1 is not saved. Leave the program and lose it?"};
+inline constexpr Text kUnsavedExitQuestion{"هل تريد الخروج من البرنامج وفقد التغيير؟",
+                                          "Leave the program and lose the change?"};
 inline constexpr Text kCarrySaveFirst{"احفظ الشهر المنقول من شهر %1 أولا أو اتركه",
                                       "Save the month carried from month %1 first, or leave it"};
 

@@ -12,6 +12,7 @@
 #include "data/records.h"
 #include "payroll/itemrules.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,14 +22,21 @@ namespace payroll {
 
 struct ItemsCarried {
     int carried = 0;
-    int leftOut = 0; // items the item rules refused (a ceiling reached)
+    int leftOut = 0; // items the item rules refused (a ceiling reached), or of a type no catalogue has
 };
+
+// The type codes of either language's catalogues, read once for a carry.
+struct KnownTypes {
+    QSet<QString> revenue, deduction;
+};
+KnownTypes knownTypes(db::Connection &c);
 
 // The items of the month `from` added again through the level's item rules,
 // revenues first (the variable insurance is capped by the month's variable
-// wages), to the month `in` names (its type and amount aside).
+// wages), to the month `in` names (its type and amount aside), which has no
+// monthly record yet. An item of a type in neither catalogue is left out.
 ItemsCarried carryItems(db::Connection &c, const db::MonthKey &from, items::ItemInput in, items::Level level,
-                        i18n::Lang lang);
+                        i18n::Lang lang, const KnownTypes &known);
 
 struct CarryPlan {
     QStringList employees; // whose month will be made, in number order
@@ -41,7 +49,7 @@ CarryPlan planCarry(db::Connection &c, int month, int year);
 
 struct CarryResult {
     int created = 0;
-    int itemsLeftOut = 0; // items the item rules refused (a ceiling reached)
+    int itemsLeftOut = 0; // items the item rules refused (a ceiling reached), or of no catalogue's type
 };
 
 // Called before the first employee with (0, total) and after each one.

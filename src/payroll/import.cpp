@@ -87,10 +87,10 @@ ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int 
     const QString monthText = fmt::twoDigits(month);
     const QString yearText = fmt::fourDigits(year);
 
-    QSet<QString> codes[2];
-    for (const db::TypeKind kind : {db::TypeKind::Revenue, db::TypeKind::Deduction})
-        for (const QString &item : db::typeListItems(c, kind, true))
-            codes[int(kind)] << items::typeCode(item);
+    // A type of either language's catalogue: one added in the Arabic window
+    // is in the Arabic catalogue only.
+    const QSet<QString> codes[2] = {db::knownTypeCodes(c, db::TypeKind::Revenue),
+                                    db::knownTypeCodes(c, db::TypeKind::Deduction)};
 
     db::Transaction all(c);
     QMap<QString, Employee> employees; // by number: written in number order
@@ -128,6 +128,7 @@ ImportResult importMonth(db::Connection &c, const QList<ImportLine> &lines, int 
                 items::ItemInput in = employerItemInput(c, key);
                 in.type = l.code;
                 in.amount = l.amount;
+                in.noRecordYet = true;
                 const items::AddResult added = addEmployerItem(c, kind, in);
                 if (added.ok())
                     ++result.items;

@@ -34,7 +34,9 @@ void fillItemGrid(ui::Grid *grid, QLineEdit *total, db::TypeKind kind, bool engl
     db::Rowset r = db::itemsWithNames(db::Connection::app(), kind, english, key);
     for (; !r.atEnd(); r.next()) {
         const QString text = r.field(amount).isNull() ? QStringLiteral("0.00") : r.text(amount);
-        appendRow(grid, r.text(code) + QLatin1Char('-') + r.text(name), text);
+        // A type the window's catalogue does not name shows by its code.
+        const QString named = r.text(name);
+        appendRow(grid, named.isEmpty() ? r.text(code) : r.text(code) + QLatin1Char('-') + named, text);
         sum += fmt::number(text);
     }
     r.close();

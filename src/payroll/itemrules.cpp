@@ -1,6 +1,7 @@
 #include "payroll/itemrules.h"
 
 #include "data/formats.h"
+#include "payroll/monthtotals.h"
 #include "tax/insurance.h"
 
 #include <algorithm>
@@ -46,6 +47,20 @@ bool zeroAmount(const QString &amount)
 db::MonthKey keyOf(const ItemInput &in)
 {
     return db::monthKey(in.employee, in.month, in.year);
+}
+
+// Writes an item and, where the month has a record, its totals with it.
+void insertWithTotals(db::Connection &c, db::TypeKind kind, const ItemInput &in, const QString &code, double amount)
+{
+    const db::MonthKey key = keyOf(in);
+    if (in.noRecordYet) {
+        db::insertItem(c, kind, key, code, fmt::amount00(amount));
+        return;
+    }
+    db::Transaction both(c);
+    db::insertItem(c, kind, key, code, fmt::amount00(amount));
+    storeMonthTotals(c, key);
+    both.commit();
 }
 
 } // namespace
@@ -95,7 +110,7 @@ AddResult addRevenue(db::Connection &c, Level level, Lang lang, const ItemInput 
         r.refusal = Refusal::Duplicate;
         return r;
     }
-    db::insertItem(c, db::TypeKind::Revenue, key, r.code, fmt::amount00(amount));
+    insertWithTotals(c, db::TypeKind::Revenue, in, r.code, amount);
     if (r.code == kProfitShare)
         r.profitShare = fmt::plainDecimal(amount);
     return r;
@@ -162,7 +177,7 @@ AddResult addDeduction(db::Connection &c, const ItemInput &in)
         r.refusal = Refusal::Duplicate;
         return r;
     }
-    db::insertItem(c, db::TypeKind::Deduction, key, r.code, fmt::amount00(amount));
+    insertWithTotals(c, db::TypeKind::Deduction, in, r.code, amount);
     return r;
 }
 
@@ -218,13 +233,17 @@ Deleted deleteRevenue(db::Connection &c, Level level, Lang lang, const RevenueDe
         db::deleteItem(c, db::TypeKind::Deduction, d.key, kVariableInsurance);
         out.variableInsurance = true;
     }
+    storeMonthTotals(c, d.key);
     all.commit();
     return out;
 }
 
 void deleteDeduction(db::Connection &c, const db::MonthKey &key, const QString &code)
 {
+    db::Transaction both(c);
     db::deleteItem(c, db::TypeKind::Deduction, key, code);
+    storeMonthTotals(c, key);
+    both.commit();
 }
 
 std::optional<QString> storedProfitShare(db::Connection &c, const db::MonthKey &key)

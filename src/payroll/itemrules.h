@@ -61,6 +61,9 @@ struct ItemInput {
     QString basicRate;    // the chosen basic-pay insurance percentage
     QString variableRate; // the chosen variable-pay insurance percentage
     QString sector;       // the chosen sector item, code first
+    // The month has no monthly record yet and gets one from its items once
+    // they are all in (a carry, an import): no totals to keep in step.
+    bool noRecordYet = false;
 };
 
 // The check that refused an add, in the order the checks run.

@@ -1,5 +1,7 @@
 #include "payroll/monthflow.h"
 
+#include "payroll/monthtotals.h"
+
 #include "payroll/carry.h"
 
 #include "data/catalogues.h"
@@ -7,6 +9,7 @@
 #include "tax/insurance.h"
 #include "tax/laws.h"
 #include "ui/checks.h"
+#include "ui/failure.h"
 #include "ui/form.h"
 #include "ui/grid.h"
 #include "ui/labelbutton.h"
@@ -18,10 +21,12 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QSet>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <optional>
 
 namespace payroll {
@@ -149,6 +154,7 @@ void MonthFlow::connectFields()
     QObject::connect(key, &QShortcut::activated, m_panel, [this] { fromLastMonth(); });
     m_f.fromLastMonth->setToolTip(tx::kFromLastMonthTip.in(m_lang));
     m_f.carried->hide();
+    markStored(Stored::All);
 }
 
 // ------------------------------------------------------------ shared helpers
@@ -176,7 +182,7 @@ void MonthFlow::statementFailed(const db::Error &e)
         load();
         return;
     }
-    ui::MessageBox::information(m_panel, e.source + QStringLiteral(": ") + e.description);
+    ui::MessageBox::information(m_panel, ui::failureText(e, m_lang));
     // A carried month does not outlive a failing statement: the clerk starts
     // it again from a known state.
     dropCarried();
@@ -212,6 +218,57 @@ void MonthFlow::closeConnection()
         c.close();
 }
 
+QHash<const QWidget *, QString> MonthFlow::fieldTexts() const
+{
+    // "", "0" and "0.00" are the same empty amount.
+    const auto normal = [](const QString &t) {
+        bool number = false;
+        const double value = t.toDouble(&number);
+        return t.isEmpty() ? QStringLiteral("0") : number ? QString::number(std::llround(value * 100)) : t;
+    };
+    const QSet<const QWidget *> skipped{m_f.number, m_f.month, m_f.year, m_f.revenue.type, m_f.deduction.type};
+    QHash<const QWidget *, QString> texts;
+    // The panel's own fields: not a list's editor, nor a dialog's field.
+    for (const QLineEdit *e : m_panel->findChildren<QLineEdit *>())
+        if (!skipped.contains(e) && !qobject_cast<const QComboBox *>(e->parentWidget()) && e->window() == m_panel->window())
+            texts.insert(e, normal(e->text()));
+    for (const QComboBox *b : m_panel->findChildren<QComboBox *>())
+        if (!skipped.contains(b) && b->window() == m_panel->window())
+            texts.insert(b, b->currentText());
+    return texts;
+}
+
+QList<QWidget *> MonthFlow::monthFields() const
+{
+    return QList<QWidget *>{m_f.paid, m_f.profit, m_f.currency, m_f.revenue.amount, m_f.deduction.amount}
+           + m_view.ownMonthFields();
+}
+
+void MonthFlow::markStored(Stored which)
+{
+    const QHash<const QWidget *, QString> now = fieldTexts();
+    if (which == Stored::All) {
+        m_storedTexts = now;
+        return;
+    }
+    const QList<QWidget *> month = monthFields();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (month.contains(const_cast<QWidget *>(it.key())) == (which == Stored::Month))
+            m_storedTexts.insert(it.key(), it.value());
+}
+
+bool MonthFlow::unsaved() const
+{
+    const QHash<const QWidget *, QString> now = fieldTexts();
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto stored = m_storedTexts.constFind(it.key());
+        if (stored == m_storedTexts.cend() ? !(it.value().isEmpty() || it.value() == QLatin1String("0"))
+                                           : *stored != it.value())
+            return true;
+    }
+    return false;
+}
+
 // ------------------------------------------------------------------ the load
 
 bool MonthFlow::dateChosen()
@@ -242,13 +299,17 @@ void MonthFlow::load()
             // the clerk typed for a new employee stays, whatever number he
             // gives him.
             const QString typed = m_f.number->text();
-            if (m_recordShown)
+            const bool reset = m_recordShown;
+            if (reset)
                 m_view.showNewNumber();
             m_recordShown = false;
             m_f.number->setText(typed);
             m_f.save->setEnabled(true);
             // A number not on file may still have items of the month.
             loadMonth(c);
+            m_view.monthLoaded(c, false);
+            markStored(reset ? Stored::All : Stored::Month);
+            return;
         } else {
             m_recordShown = true;
             showMaster(*found);
@@ -260,7 +321,8 @@ void MonthFlow::load()
             m_f.update->setEnabled(true);
             showStoredMonth(c);
         }
-        m_view.monthLoaded(c, found.has_value());
+        m_view.monthLoaded(c, true);
+        markStored(Stored::All);
     } catch (const db::Error &e) {
         statementFailed(e);
     }
@@ -318,7 +380,12 @@ void MonthFlow::clearMonthFigures()
     const std::optional<QString> profit = items::storedProfitShare(db::Connection::app(), key);
     m_f.paid->setText(typed.paid.isEmpty() ? fixed(tx::kZero) : typed.paid);
     m_f.profit->setText(profit ? *profit : typed.profit.isEmpty() ? fixed(tx::kZero) : typed.profit);
-    m_f.currency->setCurrentIndex(typed.currency);
+    // A new month's currency is that of the employee's latest month, until
+    // the clerk chooses another.
+    if (typed.currency >= 0)
+        m_f.currency->setCurrentIndex(typed.currency);
+    else
+        selectPosition(m_f.currency, db::latestCurrency(db::Connection::app(), key));
     m_view.showMonth(nullptr);
 }
 
@@ -342,6 +409,7 @@ void MonthFlow::dateChanged()
     keepTyped();
     try {
         loadMonth(db::Connection::app());
+        markStored(Stored::Month);
     } catch (const db::Error &e) {
         statementFailed(e);
     }
@@ -366,6 +434,7 @@ void MonthFlow::clearPanel()
     m_f.deduction.total->setText(fixed(tx::kFixedMonthlyExemption));
     clearGrid(1);
     clearGrid(2);
+    markStored(Stored::All);
 }
 
 // ------------------------------------------------------------------ item grids
@@ -525,12 +594,30 @@ void MonthFlow::addItem(bool revenue)
     ItemFields &it = items(kind);
     if (!revenue && items::revenueBelowDeductions(m_f.revenue.total->text(), m_f.deduction.total->text()))
         ui::MessageBox::information(m_panel, tx::kRevenuesBelowDeductions.in(m_lang));
+    // The add sets a stored month's totals with the item: the record's new
+    // version is the panel's own write unless another clerk had changed it.
+    db::Connection &c = db::Connection::app();
+    const db::MonthKey key = monthKey();
+    bool ownVersion = false;
+    try {
+        ownVersion = m_shownStored && m_shownMonth == monthId(key) && db::monthVersion(c, key) == m_monthVersion;
+    } catch (const db::Error &e) {
+        statementFailed(e);
+        return;
+    }
     if (revenue ? addRevenue() : addDeduction()) {
         if (addGridRow(kind)) {
             // The total grows by the amount added, written with three decimals.
             it.total->setText(fmt::amount000(fmt::number(it.total->text()) + fmt::number(it.amount->text())));
             it.amount->clear();
             it.type->setCurrentIndex(-1);
+        }
+        if (ownVersion) {
+            try {
+                m_monthVersion = db::monthVersion(c, key);
+            } catch (const db::Error &) {
+                // The next update finds the record changed and shows it again.
+            }
         }
         if (items::differences(m_level, m_lang).enablesTaxCommand)
             m_view.itemsChanged();
@@ -561,6 +648,9 @@ void MonthFlow::deleteItem(bool revenue)
             && !ui::passChecks(m_panel, m_lang, {{m_f.currency->currentIndex() < 0, tx::kNoCurrency, m_f.currency}}))
             return;
         db::Transaction all(c);
+        // The record is the one loaded, or the delete changes nothing.
+        if (stored)
+            db::checkMonthUnchanged(c, key, m_monthVersion);
         if (revenue) {
             // The grids are counted as they stand, before the refill.
             items::deleteRevenue(c, m_level, m_lang,
@@ -580,18 +670,18 @@ void MonthFlow::deleteItem(bool revenue)
         }
         if (revenue && items::resetsProfitShare(chosen.code))
             m_f.profit->setText(QStringLiteral("0"));
-        if (stored && storesMonth) {
+        // The item rules set the stored totals with the delete.
+        if (stored && storesMonth)
             writeMonth(c, key, Write::Update);
-        } else if (stored) {
-            db::checkMonthUnchanged(c, key, m_monthVersion);
-            db::updateMonthTotals(c, key, ui::amount0(m_f.revenue.total), ui::amount0(m_f.deduction.total));
+        else if (stored)
             tax::writeInsurance(c, key.employee, key.month, key.year, tax::InsuranceWrite::Update);
-        }
         all.commit();
         if (stored)
             m_monthVersion = db::monthVersion(c, key);
-        if (stored && storesMonth)
+        if (stored && storesMonth) {
+            markStored(Stored::Month);
             ui::MessageBox::information(m_panel, tx::kItemDeleted.in(m_lang));
+        }
     } catch (const db::Error &e) {
         // Nothing of the delete was kept: the panel shows the month as stored.
         m_f.profit->setText(profitShare);
@@ -665,6 +755,7 @@ void MonthFlow::writeMaster(Write mode)
     }
     if (!written)
         return;
+    markStored(Stored::Master);
     try {
         m_masterVersion = db::employeeVersion(db::Connection::app(), number);
     } catch (const db::Error &) {
@@ -700,8 +791,6 @@ void MonthFlow::writeMonth(db::Connection &c, const db::MonthKey &key, Write mod
                                               amount(m_f.deduction.total), amount(m_f.paid), amount(m_f.profit)}
                                  + m_view.ownMonthValues(amount) + QVariantList{ui::amount00(m_f.basicSalary)};
     const bool employeeLevel = m_level == items::Level::Employee;
-    if (!save)
-        db::checkMonthUnchanged(c, key, m_monthVersion);
     if (save && employeeLevel)
         db::insertMonth(c, key.values() + figures);
     else if (save)
@@ -710,6 +799,9 @@ void MonthFlow::writeMonth(db::Connection &c, const db::MonthKey &key, Write mod
         db::updateMonth(c, key, figures);
     else
         db::updateMonthSeven(c, key, figures);
+    // The totals are those of the items as stored, whatever the boxes show
+    // (another clerk may have added one since they were filled).
+    storeMonthTotals(c, key);
     tax::writeInsurance(c, key.employee, key.month, key.year,
                         save ? tax::InsuranceWrite::Insert : tax::InsuranceWrite::Update);
 }
@@ -785,8 +877,10 @@ void MonthFlow::updateMonth()
             || !m_view.monthReady())
             return;
         db::Transaction both(c);
+        db::checkMonthUnchanged(c, monthKey(), m_monthVersion);
         writeMonth(c, monthKey(), Write::Update);
         both.commit();
+        markStored(Stored::Month);
         m_monthVersion = db::monthVersion(c, monthKey());
     } catch (const db::Error &e) {
         statementFailed(e);
@@ -819,6 +913,7 @@ void MonthFlow::deleteMonth()
         return;
     }
     ui::MessageBox::information(m_panel, m_tx.monthDeleted.in(m_lang));
+    markStored(Stored::Month);
     if (monthDifferences(m_level).deleteClearsPanel)
         clearPanel();
     closeConnection();
@@ -865,7 +960,7 @@ void MonthFlow::fromLastMonth()
         before.close();
 
         auto held = std::make_unique<db::Transaction>(c);
-        const ItemsCarried n = carryItems(c, previous, itemInput(m_f, m_f.revenue), m_level, m_lang);
+        const ItemsCarried n = carryItems(c, previous, itemInput(m_f, m_f.revenue), m_level, m_lang, knownTypes(c));
         m_carried = std::move(held);
         m_carriedMonth = monthId(key);
         m_carriedFrom = from;
@@ -895,9 +990,11 @@ bool MonthFlow::refusedWhileCarried()
     return true;
 }
 
-bool MonthFlow::carryMayGo()
+bool MonthFlow::mayLeave()
 {
-    return !m_carried || ui::MessageBox::confirm(m_panel, tx::kCarryExitQuestion.in(m_lang).arg(m_carriedFrom));
+    if (m_carried)
+        return ui::MessageBox::confirm(m_panel, tx::kCarryExitQuestion.in(m_lang).arg(m_carriedFrom));
+    return !unsaved() || ui::MessageBox::confirm(m_panel, tx::kUnsavedExitQuestion.in(m_lang));
 }
 
 bool MonthFlow::carryLeftBehind()

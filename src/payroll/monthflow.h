@@ -131,6 +131,10 @@ public:
     // keeps of an employee beyond the shared fields goes too.
     virtual void monthSaved() {}
 
+    // The fields only this level has that Save or Update of the monthly
+    // record stores (the others of its own are the master record's).
+    virtual QList<QWidget *> ownMonthFields() const { return {}; }
+
     // An item add or delete went through.
     virtual void itemsChanged() {}
     // The fields only this level has, back at their empty state.
@@ -214,9 +218,10 @@ public:
     // A carried month waits for Save; the month it came from.
     bool carryPending() const { return m_carried != nullptr; }
     QString carriedFrom() const { return m_carriedFrom; }
-    // Asks before a carried month waiting for Save is lost with the panel
-    // (the program's exit); true when there is none or the clerk agrees.
-    bool carryMayGo();
+    // Asks before a carried month waiting for Save, or a change typed and
+    // not stored, is lost with the panel (the program's exit); true when
+    // there is none or the clerk agrees.
+    bool mayLeave();
     // Undoes a carried month not saved, saying so unless `quietly` (nothing
     // when there is none). The panels call it when they are hidden or leave
     // the month entry.
@@ -280,6 +285,16 @@ private:
     bool carryLeftBehind();
     // Closes the connection unless a command's transaction is running.
     void closeConnection();
+    // The texts of the fields a clerk types or chooses in (not the number,
+    // month, year or type lists), amounts as whole cents; and the fields a
+    // write of the monthly record stores.
+    QHash<const QWidget *, QString> fieldTexts() const;
+    QList<QWidget *> monthFields() const;
+    // The fields as they are now count as stored: all of them, or the
+    // monthly record's only, or all but those.
+    enum class Stored { All, Month, Master };
+    void markStored(Stored which);
+    bool unsaved() const;
 
     QWidget *m_panel;
     i18n::Lang m_lang;
@@ -310,6 +325,8 @@ private:
         int currency = -1;
     };
     QHash<QString, Typed> m_typed;
+    // The fields' texts as last loaded or stored (fieldTexts()).
+    QHash<const QWidget *, QString> m_storedTexts;
     // A month carried from an earlier one: its transaction, held until Save,
     // the month it stands for (as m_shownMonth names it) and the month it
     // came from.

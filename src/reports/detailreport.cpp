@@ -302,7 +302,7 @@ void DetailReport::loadMonth()
             continue;
         const QVariant amount = revenues.field(QStringLiteral("erad_amt"));
         ensureLines(line + 1);
-        fill(m_revenueName[line], revenues.text(QStringLiteral("erad_name")));
+        fill(m_revenueName[line], db::itemName(revenues, db::TypeKind::Revenue));
         fill(m_revenueAmount[line], amountText(amount));
         revenueCents += fmt::cents(db::Rowset::asNumber(amount));
         ++line;
@@ -316,7 +316,7 @@ void DetailReport::loadMonth()
     for (; !deductions.atEnd(); deductions.next()) {
         const QVariant amount = deductions.field(QStringLiteral("este_amt"));
         ensureLines(line + 1);
-        fill(m_deductionName[line], deductions.text(QStringLiteral("esteq_name")));
+        fill(m_deductionName[line], db::itemName(deductions, db::TypeKind::Deduction));
         fill(m_deductionAmount[line], amountText(amount));
         shownCents += fmt::cents(db::Rowset::asNumber(amount));
         ++line;

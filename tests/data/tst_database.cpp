@@ -41,6 +41,7 @@ private Q_SLOTS:
     void transactionAllOrNothing();
     void nestedGuardKeepsEarlierWork();
     void transactionLostKeepsFirstError();
+    void connectionLostInTransactionFailsWhole();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -438,6 +439,34 @@ void TstDatabase::transactionLostKeepsFirstError()
     m_c->execute("INSERT INTO employees (emp_num) VALUES ('00003')");
     t.commit();
     QCOMPARE(m_c->query("SELECT count(*) FROM employees").number(0), 1.0);
+}
+
+void TstDatabase::connectionLostInTransactionFailsWhole()
+{
+    if (!testdb::onServer())
+        QSKIP("a server's connection");
+    // The server ends the connection between a save's two statements: the
+    // second one fails, and no connection made again may carry it on alone.
+    m_c->open(m_path);
+    const QVariant pid = m_c->query("SELECT pg_backend_pid()").field(0);
+    bool failed = false;
+    try {
+        db::Transaction t(*m_c);
+        m_c->execute("INSERT INTO employees (emp_num) VALUES ('00001')");
+        {
+            Connection other(QStringLiteral("other"));
+            other.open(m_path);
+            other.query("SELECT pg_terminate_backend(CAST(? AS integer))", {pid});
+            other.close();
+        }
+        m_c->execute("INSERT INTO employees (emp_num) VALUES ('00002')");
+        t.commit();
+    } catch (const db::Error &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    // The next command finds the server again, and nothing of the save.
+    QCOMPARE(m_c->query("SELECT count(*) FROM employees").number(0), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

@@ -74,7 +74,8 @@ void TstKeyPlans::searchByTheEmployeesKey_data()
     QTest::newRow("yearFreeSection") << Call([](db::Connection &c) { db::yearFreeSection(c, kSeven, kKey.year); });
     QTest::newRow("yearTax") << Call([](db::Connection &c) { db::yearTax(c, kSeven, kKey.year); });
     QTest::newRow("updateMonth") << Call([seven](db::Connection &c) { db::updateMonth(c, kKey, seven + QVariantList{"0", "0"}); });
-    QTest::newRow("updateMonthTotals") << Call([](db::Connection &c) { db::updateMonthTotals(c, kKey, "1100", "300"); });
+    QTest::newRow("updateMonthTotalsFromItems") << Call([](db::Connection &c) { db::updateMonthTotalsFromItems(c, kKey, 33333); });
+    QTest::newRow("latestCurrency") << Call([](db::Connection &c) { db::latestCurrency(c, kKey); });
     QTest::newRow("updateMonthSeven") << Call([seven](db::Connection &c) { db::updateMonthSeven(c, kKey, seven); });
     QTest::newRow("deleteMonth") << Call([](db::Connection &c) { db::deleteMonth(c, kKey); });
     for (TypeKind kind : {TypeKind::Revenue, TypeKind::Deduction}) {

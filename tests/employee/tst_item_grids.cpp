@@ -68,13 +68,15 @@ void TstItemGrids::fill_data()
         const QString deduction03 = ar ? u("03-اشتراكات صناديق المعاشات") : QStringLiteral("03-Pension fund subscriptions");
         const QStringList three{"100", "250.5", "null"};
         row(l, "revenue items") << l << 1 << three
-                                           << QStringList{"1|" + revenue03 + "|100", "2|04-*|250.5", "3|05-*|0.00", "||"}
-                                           << "350.50";
+                                           << QStringList{"1|" + revenue03 + "|100", "2|04-*|250.5", "3|05-*|0.00",
+                                                          "4|99|500", "||"}
+                                           << "850.50";
         row(l, "deduction items") << l << 2 << three
-                                             << QStringList{"1|" + deduction03 + "|100", "2|04-*|250.5", "3|05-*|0.00", "||"}
-                                             << "683.83";
-        row(l, "no revenue items") << l << 1 << QStringList{} << QStringList{"||"} << "00.00";
-        row(l, "no deduction items") << l << 2 << QStringList{} << QStringList{"||"} << "333.33";
+                                             << QStringList{"1|" + deduction03 + "|100", "2|04-*|250.5", "3|05-*|0.00",
+                                                            "4|99|500", "||"}
+                                             << "1183.83";
+        row(l, "only an unnamed revenue") << l << 1 << QStringList{} << QStringList{"1|99|500", "||"} << "500.00";
+        row(l, "only an unnamed deduction") << l << 2 << QStringList{} << QStringList{"1|99|500", "||"} << "833.33";
     }
 }
 
@@ -99,7 +101,8 @@ void TstItemGrids::fill()
         else
             db::insertItem(w.db(), type, key, code, amounts[i]);
     }
-    // Neither shown nor counted: a code the catalogue lacks, another month,
+    // Shown by its code and counted: a code the catalogue lacks (a type
+    // added in the other window). Neither shown nor counted: another month,
     // another employee.
     db::insertItem(w.db(), type, key, "99", "500");
     db::insertItem(w.db(), type, {"00007", "05", "2008"}, "06", "70");

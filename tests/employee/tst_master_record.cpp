@@ -6,11 +6,13 @@
 #include "employeewindow.h"
 
 #include "data/records.h"
+#include "i18n/level_texts.h"
 #include "data/calendar.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace employeetest;
 
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
+    void exitAsksForUnsavedChange_data();
+    void exitAsksForUnsavedChange();
     void loadFindsTheNumber_data() { langRows(); }
     void loadFindsTheNumber();
     void loadAsksForMonthAndYearFirst_data();
@@ -749,6 +753,55 @@ void TstMasterRecord::basicSalaryCheck()
         QTRY_COMPARE(QApplication::focusWidget(), w.get("txt_emp_basic_sal"));
     else
         QVERIFY(QApplication::focusWidget() != w.get("txt_emp_basic_sal"));
+}
+
+void TstMasterRecord::exitAsksForUnsavedChange_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("field"); // empty: nothing changed
+    QTest::addColumn<QString>("typed");
+    for (const Lang l : {Lang::Arabic, Lang::English}) {
+        row(l, "name") << l << "txt_emp_name" << (l == Lang::Arabic ? u("على حسن") : QStringLiteral("Ali Hassan"));
+        row(l, "basic salary") << l << "txt_emp_basic_sal" << "1500";
+        row(l, "paid") << l << "txt_box" << "120";
+        row(l, "item amount not added") << l << "txt_erad_amount" << "75";
+        row(l, "nothing changed") << l << "" << "";
+    }
+}
+
+void TstMasterRecord::exitAsksForUnsavedChange()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    w.addEmployee({});
+    w.addMonth("00007", "04", "2008", "416.66", {"0", "0", "333.33", "100", "0", "0", "0", "1234.50"});
+    w.loadEmployee("7");
+    const QVariantList master = employeeRow(w.db(), "00007");
+    if (!field.isEmpty()) {
+        w.type(field, typed);
+        w.leave();
+    }
+
+    QSignalSpy exit(w.window.get(), &app::MainWindow::exitRequested);
+    ui::MessageBox::clearShown();
+    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    if (field.isEmpty()) {
+        QCOMPARE(ui::MessageBox::shown(), QStringList{});
+        QCOMPARE(exit.size(), 1);
+        return;
+    }
+    // No stays, with nothing stored.
+    QCOMPARE(ui::MessageBox::last(), i18n::levels::kUnsavedExitQuestion.in(lang));
+    QCOMPARE(exit.size(), 0);
+    QCOMPARE(employeeRow(w.db(), "00007"), master);
+    QCOMPARE(w.db().query("SELECT actual_payed FROM emp_sal").number(0), 100.0);
+    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    QCOMPARE(exit.size(), 1);
 }
 
 QTEST_MAIN(TstMasterRecord)

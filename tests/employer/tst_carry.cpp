@@ -354,7 +354,8 @@ void TstCarry::fromLastMonthCorrected()
     w.choose("cmb_dist_month", "5");
     w.choose("cmb_dist_month", "4");
     QCOMPARE(w.get<QLineEdit>("txt_actual_paied")->text().toDouble(), 0.0);
-    QCOMPARE(w.list("cmb_currency_type")->currentIndex(), -1);
+    // The currency of a new month is that of his latest month, March.
+    QCOMPARE(w.list("cmb_currency_type")->currentIndex(), 0);
     QVERIFY(w.gridCodes("MSFlexGrid5").isEmpty());
 }
 

@@ -584,7 +584,8 @@ void TstDistEntry::monthChangeLoadsThatMonth()
     QCOMPARE(w.text("txt_total_irad"), QStringLiteral("700.00"));
     QCOMPARE(w.text("txt_actual_paied"), QStringLiteral("0.00"));
     QCOMPARE(w.text("txt_prfit_share"), QStringLiteral("0.00"));
-    QCOMPARE(w.list("cmb_currency_type")->currentIndex(), -1);
+    // The new month's currency is that of his latest month, April 2008.
+    QCOMPARE(w.list("cmb_currency_type")->currentIndex(), 1);
     QCOMPARE(w.text("txt_emp_name_dist"), QStringLiteral("Ali"));
 
     // Saving now stores that month's figures under it, and April 2008 stays

@@ -58,24 +58,24 @@ void TstDistItems::fill()
     w.insertItem(true, "05", "100");
     w.insertItem(true, "03", "250.5");
     w.db().execute("INSERT INTO emp_eradat VALUES ('00007', '04', '2008', '04', NULL)");
-    // A code the catalogue lacks: neither shown nor counted.
+    // A code the catalogue lacks (a type added in the other window, or by
+    // hand): shown by its code and counted like any other.
     w.insertItem(true, "77", "1000");
 
     w.loadEmployee("7");
 
-    // In the order the engine returns them, numbered from 1.
+    // In code order, numbered from 1.
     ui::Grid *g = w.grid("MSFlexGrid5");
-    QCOMPARE(g->rowCount(), 5);
-    QStringList codes = w.gridCodes("MSFlexGrid5");
-    codes.sort();
-    QCOMPARE(codes, (QStringList{"03", "04", "05"}));
+    QCOMPARE(g->rowCount(), 6);
+    QCOMPARE(w.gridCodes("MSFlexGrid5"), (QStringList{"03", "04", "05", "77"}));
     for (int r = 1; r <= 3; ++r) {
         QCOMPARE(g->cell(r, 0), QString::number(r));
         QCOMPARE(g->cell(r, 1).mid(2, 1), QStringLiteral("-"));
         if (g->cell(r, 1).startsWith(QStringLiteral("04")))
             QCOMPARE(g->cell(r, 2), QStringLiteral("0.00"));
     }
-    QCOMPARE(w.text("txt_total_irad"), QStringLiteral("350.50"));
+    QCOMPARE(g->cell(4, 1), QStringLiteral("77"));
+    QCOMPARE(w.text("txt_total_irad"), QStringLiteral("1350.50"));
     // A month without deduction items.
     QCOMPARE(w.grid("MSFlexGrid6")->rowCount(), 2);
     QCOMPARE(w.text("txt_total_exemption"), QStringLiteral("333.33"));

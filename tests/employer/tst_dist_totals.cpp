@@ -6,6 +6,9 @@
 #include "employerwindow.h"
 
 #include "i18n/employer_texts.h"
+#include "i18n/level_texts.h"
+
+#include <QSignalSpy>
 
 using namespace employertest;
 namespace tx = i18n::employer;
@@ -59,6 +62,10 @@ private Q_SLOTS:
     void allOrNothing();
     void amountTidyUp_data();
     void amountTidyUp();
+    void totalsFollowStoredItems_data() { langRows(); }
+    void totalsFollowStoredItems();
+    void exitAsksForUnsavedChange_data();
+    void exitAsksForUnsavedChange();
 };
 
 void TstDistTotals::save()
@@ -330,6 +337,77 @@ void TstDistTotals::amountTidyUp()
     EmployerWindow w(lang);
     w.typeAndLeave(field, typed);
     QCOMPARE(w.text(field), shown);
+}
+
+void TstDistTotals::totalsFollowStoredItems()
+{
+    QFETCH(Lang, lang);
+    EmployerWindow w(lang);
+    openMonth(w);
+    w.click("lbl_save_dist");
+    w.edit("txt_emp_num_dist")->setEnabled(true);
+    w.loadEmployee("7");
+
+    // An item added to a stored month: the record's totals with it.
+    w.addItem(true, "05", "1100");
+    QCOMPARE(w.monthRow().value("erad_totl").toDouble(), 2600.0);
+    w.addItem(false, "05", "40.25");
+    QCOMPARE(w.monthRow().value("este_tot").toDouble(), 433.58);
+
+    // Another clerk's item since the panel was filled: Update stores the
+    // totals of the items on file, not the panel's box.
+    w.insertItem(true, "08", "400");
+    ui::MessageBox::clearShown();
+    w.click("lbl_update_dist");
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthUpdated.in(lang)});
+    QCOMPARE(w.monthRow().value("erad_totl").toDouble(), 3000.0);
+}
+
+void TstDistTotals::exitAsksForUnsavedChange_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("field"); // empty: nothing changed
+    QTest::addColumn<QString>("typed");
+    for (const Lang l : {Lang::Arabic, Lang::English}) {
+        row(l, "paid") << l << "txt_actual_paied" << "450";
+        row(l, "profit share") << l << "txt_prfit_share" << "20";
+        row(l, "item amount not added") << l << "txt_irad_amt" << "75";
+        row(l, "master name") << l << "txt_emp_name_dist" << (l == Lang::Arabic ? u("على حسن") : QStringLiteral("Ali Hassan"));
+        row(l, "nothing changed") << l << "" << "";
+    }
+}
+
+void TstDistTotals::exitAsksForUnsavedChange()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    EmployerWindow w(lang);
+    openMonth(w);
+    w.click("lbl_save_dist");
+    w.edit("txt_emp_num_dist")->setEnabled(true);
+    w.loadEmployee("7");
+    const QVariantMap stored = w.monthRow();
+    if (!field.isEmpty())
+        w.typeAndLeave(field, typed);
+
+    QSignalSpy exit(w.window.get(), &app::MainWindow::exitRequested);
+    ui::MessageBox::clearShown();
+    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    if (field.isEmpty()) {
+        QCOMPARE(ui::MessageBox::shown(), QStringList{});
+        QCOMPARE(exit.size(), 1);
+        return;
+    }
+    // No stays, with the change on the panel and nothing stored.
+    QCOMPARE(ui::MessageBox::shown(), QStringList{i18n::levels::kUnsavedExitQuestion.in(lang)});
+    QCOMPARE(exit.size(), 0);
+    QCOMPARE(w.monthRow(), stored);
+    QCOMPARE(w.db().query("SELECT emp_name FROM employees").text(0), QStringLiteral("Ali"));
+    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    QCOMPARE(exit.size(), 1);
 }
 
 QTEST_MAIN(TstDistTotals)

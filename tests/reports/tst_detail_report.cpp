@@ -80,6 +80,8 @@ private Q_SLOTS:
 
     void employeeMonth_data();
     void employeeMonth();
+    void typeOfTheOtherWindowShown_data() { langRows(); }
+    void typeOfTheOtherWindowShown();
     void agreesWithTheTotalsReport_data();
     void agreesWithTheTotalsReport();
     void withoutMonthlyRecord_data() { langRows(); }
@@ -160,6 +162,24 @@ void TstDetailReport::employeeMonth()
                                     : QStringList{"Actual Paid for special boxes", "100", "general exemption", "416.66",
                                                   "profit quota", "0"};
     QCOMPARE(others, expected);
+}
+
+void TstDetailReport::typeOfTheOtherWindowShown()
+{
+    // A type added in the Arabic window only: its item is on the report in
+    // both, by its code where this window's catalogue has no name.
+    QFETCH(Lang, lang);
+    const bool ar = lang == Lang::Arabic;
+    ReportWindow w(lang, "lbl_detail_report");
+    QVERIFY(w.ok);
+    addAprilOf7(w);
+    db::insertType(db::Connection::app(), db::TypeKind::Revenue, false, QStringLiteral("23"), u("بدل سفر خارجى"));
+    w.addItem(db::TypeKind::Revenue, QStringLiteral("00007"), QStringLiteral("04"), QStringLiteral("23"),
+              QStringLiteral("1500.00"));
+    load(w, QStringLiteral("7"));
+    const QList<QStringList> revenues = column(w, "lbl_erad_name", "lbl_erad_amt");
+    QCOMPARE(revenues.size(), 3);
+    QCOMPARE(revenues.last(), (QStringList{"2", ar ? u("بدل سفر خارجى") : QStringLiteral("23"), "1500"}));
 }
 
 void TstDetailReport::agreesWithTheTotalsReport_data()
