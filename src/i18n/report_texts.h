@@ -113,4 +113,9 @@ inline constexpr Text kNoPrinterNotSaved{"لا توجد طابعة، وتعذر 
 inline constexpr Text kNoPrinterNoFolder{"لا توجد طابعة، وتعذر انشاء المجلد الذى تحفظ فيه الصفحات المطبوعة ",
                                          "No printer was found, and the folder for the printed pages could not be made "};
 
+// Without a printer: the title of the dialogue that asks where the printed
+// pages are saved as a PDF file.
+inline constexpr Text kSavePrinted{"لا توجد طابعة: حفظ الصفحات المطبوعة كملف PDF",
+                                   "No printer was found: save the printed pages as PDF"};
+
 } // namespace i18n::report

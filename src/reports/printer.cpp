@@ -1,8 +1,10 @@
 #include "reports/printer.h"
 
+#include "i18n/report_texts.h"
 #include "ui/labelbutton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -14,8 +16,11 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
+#include <QProxyStyle>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <filesystem>
@@ -25,13 +30,62 @@ namespace reports {
 
 namespace {
 
+// A style that draws as the widget's own, except that nothing it draws has
+// the focus: no focus frame, no focus rectangle.
+class UnfocusedStyle : public QProxyStyle {
+public:
+    explicit UnfocusedStyle(const QStyle *like) : QProxyStyle(QStyleFactory::create(like->name())) {}
+
+    void drawPrimitive(PrimitiveElement e, const QStyleOption *o, QPainter *p, const QWidget *w) const override
+    {
+        if (e == PE_FrameFocusRect)
+            return;
+        unfocused(o, [&] { QProxyStyle::drawPrimitive(e, o, p, w); });
+    }
+    void drawControl(ControlElement e, const QStyleOption *o, QPainter *p, const QWidget *w) const override
+    {
+        unfocused(o, [&] { QProxyStyle::drawControl(e, o, p, w); });
+    }
+    void drawComplexControl(ComplexControl c, const QStyleOptionComplex *o, QPainter *p,
+                            const QWidget *w) const override
+    {
+        unfocused(o, [&] { QProxyStyle::drawComplexControl(c, o, p, w); });
+    }
+
+private:
+    // Draws with the option's focus state off. The options are the
+    // painting widget's own, made for this one drawing: its state goes back
+    // as it was all the same.
+    template <typename Draw>
+    static void unfocused(const QStyleOption *o, Draw draw)
+    {
+        if (!o || !(o->state & State_HasFocus)) {
+            draw();
+            return;
+        }
+        auto *option = const_cast<QStyleOption *>(o);
+        option->state &= ~State_HasFocus;
+        draw();
+        option->state |= State_HasFocus;
+    }
+};
+
 // The window as a page shows it, while this lives: the window's commands
-// (its label buttons) are hidden, and no field shows a selection or a text
-// cursor (a read-only field draws none). All comes back as it was.
+// (its label buttons) are hidden, no field shows a selection or a text
+// cursor (a read-only field draws none), and the widget with the focus keeps
+// it but draws no focus frame: taking the focus away would run the leave
+// checks of its field. All comes back as it was.
 class PageView {
 public:
     explicit PageView(QWidget *window)
     {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && window->isAncestorOf(focused)) {
+            m_focused = focused;
+            m_focusedStyle = focused->testAttribute(Qt::WA_SetStyle) ? focused->style() : nullptr;
+            m_unfocused = std::make_unique<UnfocusedStyle>(focused->style());
+            focused->setStyle(m_unfocused.get());
+        }
         for (QWidget *command : window->findChildren<ui::LabelButton *>())
             if (command->isVisible()) {
                 command->hide();
@@ -58,6 +112,9 @@ public:
         }
         for (QWidget *command : m_hidden)
             command->show();
+        // Its own style again, or the application's when it had none.
+        if (m_focused)
+            m_focused->setStyle(m_focusedStyle);
     }
     PageView(const PageView &) = delete;
     PageView &operator=(const PageView &) = delete;
@@ -70,6 +127,9 @@ private:
     };
     QList<QWidget *> m_hidden;
     QList<Field> m_fields;
+    QPointer<QWidget> m_focused;
+    QStyle *m_focusedStyle = nullptr;
+    std::unique_ptr<UnfocusedStyle> m_unfocused;
 };
 
 // Keeps the widgets it watches from painting, while it lives; they take
@@ -164,7 +224,8 @@ private:
     QString m_pdf;
 };
 
-// A job that cannot take its pages; it ends as it was told.
+// A job that takes no pages (its folder not made, its file not chosen); it
+// ends as it was told.
 class FailedJob : public PrintJob {
 public:
     explicit FailedJob(JobEnd end) : m_end(std::move(end)) {}
@@ -174,6 +235,30 @@ public:
 private:
     JobEnd m_end;
 };
+
+// The PDF file the clerk chooses instead of a printer.
+std::unique_ptr<PrintJob> chosenPdf(const JobTicket &ticket)
+{
+    namespace tx = i18n::report;
+    const QString path = chooseSaveFile(ticket.window, tx::kSavePrinted.in(ticket.lang), ticket.pdfName,
+                                        tx::kPdfFilter.in(ticket.lang));
+    if (path.isEmpty())
+        return std::make_unique<FailedJob>(JobEnd{JobEnd::Cancelled, {}, {}});
+    return PdfPrinter(path).start(ticket);
+}
+
+// A new PDF file in `folder`, made when missing, named by the time of the
+// job.
+std::unique_ptr<PrintJob> pdfInFolder(const QString &folder, const JobTicket &ticket)
+{
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(folder).constData(), made);
+    if (made)
+        return std::make_unique<FailedJob>(JobEnd{JobEnd::FolderNotMade, folder, qt_error_string(made.value())});
+    return PdfPrinter(QDir(folder).filePath(QStringLiteral("varneth-%1.pdf").arg(
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")))))
+        .start(ticket);
+}
 
 std::unique_ptr<Printer> &current()
 {
@@ -185,31 +270,24 @@ std::unique_ptr<Printer> &current()
 
 JobEnd Printer::printPage(QWidget *window)
 {
-    const std::unique_ptr<PrintJob> job = start();
+    const std::unique_ptr<PrintJob> job = start({window, i18n::Lang::English, QStringLiteral("page.pdf")});
     job->addPage(window);
     return job->finish();
 }
 
 DefaultPrinter::DefaultPrinter(QString pdfFolder) : m_folder(std::move(pdfFolder)) {}
 
-std::unique_ptr<PrintJob> DefaultPrinter::start()
+std::unique_ptr<PrintJob> DefaultPrinter::start(const JobTicket &ticket)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull())
         return std::make_unique<PagesJob>(std::make_unique<PrinterPages>(info), QString());
-    std::error_code made;
-    std::filesystem::create_directories(QFile::encodeName(m_folder).constData(), made);
-    if (made)
-        return std::make_unique<FailedJob>(
-            JobEnd{JobEnd::FolderNotMade, m_folder, qt_error_string(made.value())});
-    return PdfPrinter(QDir(m_folder).filePath(QStringLiteral("varneth-%1.pdf").arg(
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")))))
-        .start();
+    return m_folder.isEmpty() ? chosenPdf(ticket) : pdfInFolder(m_folder, ticket);
 }
 
 PdfPrinter::PdfPrinter(QString path) : m_path(std::move(path)) {}
 
-std::unique_ptr<PrintJob> PdfPrinter::start()
+std::unique_ptr<PrintJob> PdfPrinter::start(const JobTicket &)
 {
     return std::make_unique<PagesJob>(std::make_unique<PdfDocument>(m_path), m_path);
 }
@@ -261,8 +339,7 @@ QString PdfDocument::reason() const
 Printer &printer()
 {
     if (!current())
-        current() = std::make_unique<DefaultPrinter>(
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        current() = std::make_unique<DefaultPrinter>();
     return *current();
 }
 

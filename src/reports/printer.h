@@ -2,9 +2,11 @@
 // Page printing of the report windows goes through one printer, the pages
 // of one report run as one job. The program's printer is the default
 // printer, switched to landscape when it is set to portrait; on a machine
-// without a printer the job is written to one PDF file and the caller is told
-// where, or why it could not be. Tests print to a PDF of their own.
+// without a printer the job is written to one PDF file the clerk chooses and
+// the caller is told where, or why it could not be. Tests print to a PDF of
+// their own.
 
+#include "i18n/texts.h"
 #include "reports/savefile.h"
 
 #include <QPainter>
@@ -70,6 +72,15 @@ private:
     PagePainter m_pages;
 };
 
+// What a job is started for: the window whose pages it prints (the parent
+// of a dialogue the printer shows) in its language, and the name a PDF file
+// of the pages is offered under.
+struct JobTicket {
+    QWidget *window = nullptr;
+    i18n::Lang lang = i18n::Lang::English;
+    QString pdfName;
+};
+
 // Where the pages of a job went.
 struct JobEnd {
     enum Outcome {
@@ -77,6 +88,7 @@ struct JobEnd {
         SavedAsPdf,    // instead of printing, into the PDF file `path`
         PdfNotSaved,   // the PDF file `path` could not be written
         FolderNotMade, // the folder `path` for the PDF file could not be made
+        Cancelled,     // the clerk cancelled the choice of the PDF file: nothing printed
     };
     Outcome outcome = Printed;
     QString path;
@@ -95,17 +107,21 @@ public:
 class Printer {
 public:
     virtual ~Printer() = default;
-    virtual std::unique_ptr<PrintJob> start() = 0;
+    virtual std::unique_ptr<PrintJob> start(const JobTicket &ticket) = 0;
     // One page as a job of its own.
     JobEnd printPage(QWidget *window);
 };
 
-// Prints on the default printer; without one, each job is written into a new
-// PDF file in `pdfFolder`, made when missing.
+// Prints on the default printer. Without one, each job is written into a PDF
+// file: the one the clerk chooses in the save dialogue, offered under the
+// ticket's name (a cancelled dialogue ends the job with nothing printed);
+// or, given `pdfFolder`, a new file in that folder, made when missing,
+// without a question.
 class DefaultPrinter : public Printer {
 public:
+    DefaultPrinter() = default;
     explicit DefaultPrinter(QString pdfFolder);
-    std::unique_ptr<PrintJob> start() override;
+    std::unique_ptr<PrintJob> start(const JobTicket &ticket) override;
 
 private:
     QString m_folder;
@@ -115,7 +131,7 @@ private:
 class PdfPrinter : public Printer {
 public:
     explicit PdfPrinter(QString path);
-    std::unique_ptr<PrintJob> start() override;
+    std::unique_ptr<PrintJob> start(const JobTicket &ticket) override;
 
 private:
     QString m_path;

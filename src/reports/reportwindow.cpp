@@ -29,7 +29,41 @@ QString notWritten(const i18n::Text &text, i18n::Lang lang, const QString &path,
     return text.in(lang) + isolated(path) + QLatin1Char('\n') + isolated(reason);
 }
 
+// The text of a field of the window; empty when it has none of the name.
+QString fieldText(const QWidget *window, const char *name)
+{
+    const auto *field = window->findChild<QLineEdit *>(QLatin1String(name));
+    return field ? field->text() : QString();
+}
+
+bool named(const QWidget *window, const i18n::Text &name)
+{
+    const QString n = window->objectName();
+    return n == name.in(i18n::Lang::Arabic) || n == name.in(i18n::Lang::English);
+}
+
 } // namespace
+
+QString printedName(const QWidget *window)
+{
+    namespace tx = i18n::report;
+    // A field left empty leaves its part out. Both report windows name
+    // their month and year fields alike.
+    using Form = QString (*)(const QString &);
+    const auto part = [window](const char *field, Form form) { return form(fieldText(window, field)); };
+    QStringList parts;
+    if (named(window, tx::kDetailName)) {
+        parts = {QStringLiteral("detail"), part("txt_emp_num", fmt::fiveDigits), part("txt_year_from", fmt::fourDigits),
+                 part("txt_month_from", fmt::twoDigits)};
+    } else if (named(window, tx::kTotalsName)) {
+        const QString from = part("txt_month_from", fmt::twoDigits), to = part("txt_month_to", fmt::twoDigits);
+        parts = {QStringLiteral("totals"), part("txt_year_from", fmt::fourDigits), from, to == from ? QString() : to};
+    } else {
+        parts = {QStringLiteral("printout")};
+    }
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('-')) + QStringLiteral(".pdf");
+}
 
 QLabel *setUpReportWindow(QWidget *window, const i18n::Text &objectName, i18n::Lang lang)
 {
@@ -93,7 +127,7 @@ PrintRun::~PrintRun() = default;
 void PrintRun::addPage()
 {
     if (!m_job)
-        m_job = printer().start();
+        m_job = printer().start({m_window, m_lang, printedName(m_window)});
     m_job->addPage(m_window);
 }
 
@@ -115,6 +149,8 @@ void PrintRun::end()
         break;
     case JobEnd::FolderNotMade:
         ui::MessageBox::information(m_window, notWritten(tx::kNoPrinterNoFolder, m_lang, end.path, end.reason));
+        break;
+    case JobEnd::Cancelled:
         break;
     }
 }

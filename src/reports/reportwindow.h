@@ -42,9 +42,11 @@ ui::LabelButton *reportCommand(QWidget *parent, const QString &name, const QStri
 void goBack(QWidget *report);
 
 // The printing of one report run: its pages go into one job of the
-// program's printer, started by the first page. Where the pages went to a PDF
-// file instead of a printer, end() names the file in one message; where that
-// file or its folder could not be written, it says so with the reason.
+// program's printer, started by the first page (which, without a printer,
+// asks where the PDF file goes, offering printedName()). Where the pages
+// went to a PDF file instead of a printer, end() names the file in one
+// message; where that file or its folder could not be written, it says so
+// with the reason; after a cancelled choice of the file it says nothing.
 class PrintRun {
 public:
     PrintRun(QWidget *window, i18n::Lang lang);
@@ -60,6 +62,12 @@ private:
     i18n::Lang m_lang;
     std::unique_ptr<PrintJob> m_job;
 };
+
+// The name a printout of the window is offered under as a PDF file: the
+// report and its month as the report's own Save as PDF names them
+// ("totals-2025-04.pdf", "totals-2025-01-03.pdf" for months,
+// "detail-00007-2025-04.pdf").
+QString printedName(const QWidget *window);
 
 // Prints the window's client area as a run of one page.
 void printWindow(QWidget *window, i18n::Lang lang);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -21,6 +22,21 @@ std::optional<QString> &answer()
     return a;
 }
 
+// Where the dialogues start: the clerk's documents folder, or his home
+// folder where he has none (the dialogue would start in the program's
+// working folder).
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString &offered()
+{
+    static QString name;
+    return name;
+}
+
 std::optional<QString> &openAnswer()
 {
     static std::optional<QString> a;
@@ -31,10 +47,10 @@ std::optional<QString> &openAnswer()
 
 QString chooseSaveFile(QWidget *parent, const QString &title, const QString &suggested, const QString &filter)
 {
+    offered() = suggested;
     if (answer())
         return *answer();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(parent, title, QDir(folder).filePath(suggested), filter);
+    QFileDialog dialog(parent, title, QDir(startFolder()).filePath(suggested), filter);
     dialog.setWindowFlags(ui::dialogFlags());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -50,11 +66,16 @@ void answerSaveFileWithDialog()
     answer().reset();
 }
 
+QString offeredSaveFile()
+{
+    return offered();
+}
+
 QString chooseOpenFile(QWidget *parent, const QString &title, const QString &filter)
 {
     if (openAnswer())
         return *openAnswer();
-    QFileDialog dialog(parent, title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    QFileDialog dialog(parent, title, startFolder(), filter);
     dialog.setWindowFlags(ui::dialogFlags());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -13,14 +13,16 @@ class QWidget;
 namespace reports {
 
 // The chosen path, or an empty text when the clerk cancels. `suggested` is
-// the file name offered in the clerk's documents folder; `title` names the
-// dialogue.
+// the file name offered in the clerk's documents folder (his home folder
+// where he has none); `title` names the dialogue.
 QString chooseSaveFile(QWidget *parent, const QString &title, const QString &suggested, const QString &filter);
 
 // Test seam: every later choice answers `path` (empty: as if cancelled)
 // until answerSaveFileWithDialog().
 void answerSaveFile(const QString &path);
 void answerSaveFileWithDialog();
+// Test seam: the file name the last choice offered.
+QString offeredSaveFile();
 
 // The chosen file to read, or an empty text when the clerk cancels; the
 // dialogue starts in the clerk's documents folder.
