@@ -5,8 +5,11 @@
 #include "ui/labelbutton.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace app {
 
@@ -25,6 +28,25 @@ constexpr int kNoticeBottom = 10320, kNoticeTurn = 7905;
 // processor.
 constexpr int kNoticeStep = 15; // twips
 constexpr int kNoticeTickMs = 200;
+// Room left each side of an entry's text, in pixels: its focus frame is
+// drawn one pixel inside it.
+constexpr int kEntryMargin = 3;
+constexpr double kSmallestEntryPoints = 7;
+
+// The entry font for a text: `font`, made smaller by half points while the
+// text (as far as its letters reach) is wider than `room` pixels. The
+// strip's width is the main window's, fixed in twips, while the size of a
+// font in pixels follows the desktop's resolution and its faces.
+QFont fittedFont(QFont font, const QString &text, int room)
+{
+    const auto width = [&] {
+        const QFontMetrics fm(font);
+        return std::max(fm.horizontalAdvance(text), fm.boundingRect(text).width());
+    };
+    while (width() > room && font.pointSizeF() > kSmallestEntryPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
 
 } // namespace
 
@@ -50,7 +72,7 @@ MenuStrip::MenuStrip(Lang lang, QWidget *parent)
     auto entry = [&](const char *name, const i18n::Text &caption) {
         auto *l = new ui::LabelButton(QString::fromLatin1(name), caption.in(lang), this);
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(entryFont);
+        l->setFont(fittedFont(entryFont, l->text(), ui::px(m_width) - 2 * kEntryMargin));
         l->setFocusPolicy(Qt::TabFocus); // Tab reaches it, Return or Space presses it
         return l;
     };

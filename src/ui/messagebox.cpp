@@ -2,11 +2,17 @@
 
 #include "ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -35,6 +41,27 @@ void fitTitle(QMessageBox &box)
                   0, 1, grid->columnCount());
 }
 
+// The buttons show their text alone, each at least as wide as its text
+// takes in its font (as far as its letters reach) with the style's margins
+// and frame. Beside an icon, which a desktop's theme puts on the buttons of
+// dialogs, Qt draws the text of a right-to-left button against the far edge
+// of the button, where the frame cuts it ("حسنًا"), not beside the icon:
+// the boxes of both languages show none.
+void fitButtons(QMessageBox &box)
+{
+    for (QAbstractButton *button : box.buttons()) {
+        button->setIcon(QIcon());
+        QString shown = button->text();
+        shown.remove(QLatin1Char('&')); // a mnemonic's marker is not drawn
+        const QFontMetrics fm = button->fontMetrics();
+        const int text = std::max(fm.horizontalAdvance(shown), fm.boundingRect(shown).width());
+        const QStyle *style = button->style();
+        const int sides = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                               + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+        button->setMinimumWidth(std::max(button->sizeHint().width(), text + sides));
+    }
+}
+
 QString titleFor(QWidget *parent)
 {
     if (parent && !parent->window()->windowTitle().isEmpty())
@@ -59,6 +86,7 @@ std::unique_ptr<QMessageBox> MessageBox::build(QWidget *parent, const QString &t
     if (parent)
         box->setLayoutDirection(parent->layoutDirection());
     box->setWindowFlags(dialogFlags());
+    fitButtons(*box);
     fitTitle(*box);
     return box;
 }
