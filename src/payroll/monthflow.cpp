@@ -226,7 +226,9 @@ QHash<const QWidget *, QString> MonthFlow::fieldTexts() const
         const double value = t.toDouble(&number);
         return t.isEmpty() ? QStringLiteral("0") : number ? QString::number(std::llround(value * 100)) : t;
     };
-    const QSet<const QWidget *> skipped{m_f.number, m_f.month, m_f.year, m_f.revenue.type, m_f.deduction.type};
+    // The totals follow the items, which are stored as they are added.
+    const QSet<const QWidget *> skipped{m_f.number,        m_f.month,         m_f.year,         m_f.revenue.type,
+                                        m_f.deduction.type, m_f.revenue.total, m_f.deduction.total};
     QHash<const QWidget *, QString> texts;
     // The panel's own fields: not a list's editor, nor a dialog's field.
     for (const QLineEdit *e : m_panel->findChildren<QLineEdit *>())

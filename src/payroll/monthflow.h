@@ -286,8 +286,8 @@ private:
     // Closes the connection unless a command's transaction is running.
     void closeConnection();
     // The texts of the fields a clerk types or chooses in (not the number,
-    // month, year or type lists), amounts as whole cents; and the fields a
-    // write of the monthly record stores.
+    // month, year, type lists or item totals), amounts as whole cents; and
+    // the fields a write of the monthly record stores.
     QHash<const QWidget *, QString> fieldTexts() const;
     QList<QWidget *> monthFields() const;
     // The fields as they are now count as stored: all of them, or the

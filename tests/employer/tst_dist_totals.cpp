@@ -361,6 +361,13 @@ void TstDistTotals::totalsFollowStoredItems()
     w.click("lbl_update_dist");
     QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthUpdated.in(lang)});
     QCOMPARE(w.monthRow().value("erad_totl").toDouble(), 3000.0);
+
+    // Everything on the panel is stored: Exit asks nothing.
+    QSignalSpy exit(w.window.get(), &app::MainWindow::exitRequested);
+    ui::MessageBox::clearShown();
+    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    QCOMPARE(ui::MessageBox::shown(), QStringList{});
+    QCOMPARE(exit.size(), 1);
 }
 
 void TstDistTotals::exitAsksForUnsavedChange_data()
