@@ -27,6 +27,7 @@ using db::TypeKind;
 namespace items = payroll::items;
 
 Q_DECLARE_METATYPE(db::TypeKind)
+Q_DECLARE_METATYPE(payroll::items::Level)
 
 namespace {
 
@@ -46,13 +47,15 @@ void addType(db::Connection &c, TypeKind kind, const QString &code, Named named)
 }
 
 items::AddResult add(db::Connection &c, TypeKind kind, const db::MonthKey &key, const QString &code,
-                     const QString &amount)
+                     const QString &amount, items::Level level = items::Level::Employer)
 {
     items::ItemInput in = payroll::employerItemInput(c, key);
     in.month = QString::number(key.month.toInt());
     in.type = code;
     in.amount = amount;
-    return payroll::addEmployerItem(c, kind, in);
+    if (kind == TypeKind::Revenue)
+        return items::addRevenue(c, level, i18n::Lang::English, in);
+    return items::addDeduction(c, in);
 }
 
 // The stored totals of the month, in cents.
@@ -175,31 +178,35 @@ void TstMonthTotals::carryOfComputedMonthIsNotComputed()
 
 void TstMonthTotals::itemWritesSetTotals_data()
 {
+    QTest::addColumn<items::Level>("level");
     QTest::addColumn<int>("step");
     QTest::addColumn<long long>("revenue");
     QTest::addColumn<long long>("deductions");
-    QTest::newRow("revenue added") << 0 << 100000LL + 1100000 << 38333LL;
-    QTest::newRow("deduction added") << 1 << 100000LL << 38333LL + 2575;
-    QTest::newRow("revenue deleted") << 2 << 0LL << 38333LL;
-    QTest::newRow("deduction deleted") << 3 << 100000LL << 33333LL;
+    for (const items::Level level : {items::Level::Employer, items::Level::Employee}) {
+        const char *l = level == items::Level::Employer ? "dist" : "emp";
+        QTest::addRow("%s revenue added", l) << level << 0 << 100000LL + 1100000 << 38333LL;
+        QTest::addRow("%s deduction added", l) << level << 1 << 100000LL << 38333LL + 2575;
+        QTest::addRow("%s revenue deleted", l) << level << 2 << 0LL << 38333LL;
+        QTest::addRow("%s deduction deleted", l) << level << 3 << 100000LL << 33333LL;
+    }
 }
 
 void TstMonthTotals::itemWritesSetTotals()
 {
+    QFETCH(items::Level, level);
     QFETCH(int, step);
     QFETCH(long long, revenue);
     QFETCH(long long, deductions);
     february();
     switch (step) {
     case 0:
-        QVERIFY(add(*m_c, TypeKind::Revenue, kFebruary, QStringLiteral("08"), QStringLiteral("11000")).ok());
+        QVERIFY(add(*m_c, TypeKind::Revenue, kFebruary, QStringLiteral("08"), QStringLiteral("11000"), level).ok());
         break;
     case 1:
-        QVERIFY(add(*m_c, TypeKind::Deduction, kFebruary, QStringLiteral("06"), QStringLiteral("25.75")).ok());
+        QVERIFY(add(*m_c, TypeKind::Deduction, kFebruary, QStringLiteral("06"), QStringLiteral("25.75"), level).ok());
         break;
     case 2:
-        items::deleteRevenue(*m_c, items::Level::Employer, i18n::Lang::English,
-                             {kFebruary, QStringLiteral("03"), 3, 3});
+        items::deleteRevenue(*m_c, level, i18n::Lang::English, {kFebruary, QStringLiteral("03"), 3, 3});
         break;
     default:
         items::deleteDeduction(*m_c, kFebruary, QStringLiteral("05"));
