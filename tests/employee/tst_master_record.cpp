@@ -12,7 +12,6 @@
 #include "ui/messagebox.h"
 
 #include <QPushButton>
-#include <QSignalSpy>
 
 using namespace employeetest;
 
@@ -785,23 +784,18 @@ void TstMasterRecord::exitAsksForUnsavedChange()
         w.leave();
     }
 
-    QSignalSpy exit(w.window.get(), &app::MainWindow::exitRequested);
-    ui::MessageBox::clearShown();
-    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
-    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    const bool left = clerk::exitAnswered(w.window.get(), ui::MessageBox::No);
     if (field.isEmpty()) {
         QCOMPARE(ui::MessageBox::shown(), QStringList{});
-        QCOMPARE(exit.size(), 1);
+        QVERIFY(left);
         return;
     }
     // No stays, with nothing stored.
-    QCOMPARE(ui::MessageBox::last(), i18n::levels::kUnsavedExitQuestion.in(lang));
-    QCOMPARE(exit.size(), 0);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{i18n::levels::kUnsavedExitQuestion.in(lang)});
+    QVERIFY(!left);
     QCOMPARE(employeeRow(w.db(), "00007"), master);
     QCOMPARE(w.db().query("SELECT actual_payed FROM emp_sal").number(0), 100.0);
-    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
-    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
-    QCOMPARE(exit.size(), 1);
+    QVERIFY(clerk::exitAnswered(w.window.get(), ui::MessageBox::Yes));
 }
 
 QTEST_MAIN(TstMasterRecord)

@@ -8,8 +8,6 @@
 #include "i18n/employer_texts.h"
 #include "i18n/level_texts.h"
 
-#include <QSignalSpy>
-
 using namespace employertest;
 namespace tx = i18n::employer;
 
@@ -363,11 +361,8 @@ void TstDistTotals::totalsFollowStoredItems()
     QCOMPARE(w.monthRow().value("erad_totl").toDouble(), 3000.0);
 
     // Everything on the panel is stored: Exit asks nothing.
-    QSignalSpy exit(w.window.get(), &app::MainWindow::exitRequested);
-    ui::MessageBox::clearShown();
-    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    QVERIFY(clerk::exitAnswered(w.window.get(), ui::MessageBox::No));
     QCOMPARE(ui::MessageBox::shown(), QStringList{});
-    QCOMPARE(exit.size(), 1);
 }
 
 void TstDistTotals::exitAsksForUnsavedChange_data()
@@ -398,23 +393,18 @@ void TstDistTotals::exitAsksForUnsavedChange()
     if (!field.isEmpty())
         w.typeAndLeave(field, typed);
 
-    QSignalSpy exit(w.window.get(), &app::MainWindow::exitRequested);
-    ui::MessageBox::clearShown();
-    ui::MessageBox::setNextAnswer(ui::MessageBox::No);
-    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    const bool left = clerk::exitAnswered(w.window.get(), ui::MessageBox::No);
     if (field.isEmpty()) {
         QCOMPARE(ui::MessageBox::shown(), QStringList{});
-        QCOMPARE(exit.size(), 1);
+        QVERIFY(left);
         return;
     }
     // No stays, with the change on the panel and nothing stored.
     QCOMPARE(ui::MessageBox::shown(), QStringList{i18n::levels::kUnsavedExitQuestion.in(lang)});
-    QCOMPARE(exit.size(), 0);
+    QVERIFY(!left);
     QCOMPARE(w.monthRow(), stored);
     QCOMPARE(w.db().query("SELECT emp_name FROM employees").text(0), QStringLiteral("Ali"));
-    ui::MessageBox::setNextAnswer(ui::MessageBox::Yes);
-    w.click(w.window->findChild<QWidget *>(QStringLiteral("lbl_exit")));
-    QCOMPARE(exit.size(), 1);
+    QVERIFY(clerk::exitAnswered(w.window.get(), ui::MessageBox::Yes));
 }
 
 QTEST_MAIN(TstDistTotals)

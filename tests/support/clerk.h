@@ -4,10 +4,12 @@
 // name, choosing, typing, leaving a field, clicking.
 
 #include "i18n/texts.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(i18n::Lang)
@@ -115,5 +117,17 @@ public:
 protected:
     QWidget *m_root = nullptr;
 };
+
+// Clicks the main window's Exit, `answer` ready for a question it asks, and
+// clears the messages shown before; true when the program was let go.
+template <typename Main>
+bool exitAnswered(Main *window, ui::MessageBox::Answer answer)
+{
+    QSignalSpy exit(window, &Main::exitRequested);
+    ui::MessageBox::clearShown();
+    ui::MessageBox::setNextAnswer(answer);
+    PanelMoves::click(window->template findChild<QWidget *>(QStringLiteral("lbl_exit")));
+    return exit.size() == 1;
+}
 
 } // namespace clerk
