@@ -89,7 +89,8 @@ void fileSaved(QWidget *window, i18n::Lang lang, const i18n::Text &saved, const 
 // A path inside a message, kept left to right within Arabic text.
 QString isolated(const QString &path);
 
-// The engine's message of a failing statement.
+// What the report window says of a failing statement, in its language
+// (ui/failure.h).
 void statementFailed(QWidget *window, const db::Error &e);
 
 // Puts the focus into `field` with its text selected once the focus change
