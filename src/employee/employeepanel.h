@@ -10,6 +10,7 @@
 
 namespace tax {
 struct LawVersion;
+struct MonthInput;
 struct MonthResult;
 } // namespace tax
 
@@ -114,7 +115,20 @@ private:
     void figuresChanged();
     void Command1_Click();
     void Tax_Clac();
+    // What the tax command computes the month on: the revenue as stored,
+    // the panel's deductions, paid amount and profit share, the general
+    // exemption given, and under the 2005 rules what the previous month
+    // carries in. Reads only.
+    tax::MonthInput monthInput(db::Connection &c, const tax::LawVersion &law, double generalExemption) const;
+    // The computed month on the panel: its workings, the exemption it
+    // carries out and its tax.
     void showFigures(const tax::MonthResult &out);
+    // The workings alone: allowance, net and taxable base.
+    void showWorkings(const tax::MonthResult &out);
+    // A stored month with a tax: the workings that tax came from, computed
+    // as the tax command computes them (with the stored general exemption),
+    // beside the stored tax, which stays as stored. Writes nothing.
+    void showStoredWorkings(const db::Rowset &stored);
     void resignationRefund();
 
     // Sets the general exemption the 2005 rules give for the work period.

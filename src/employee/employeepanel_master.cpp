@@ -201,6 +201,7 @@ void EmployeePanel::showMonth(const db::Rowset *stored)
     m_taxFromFile = !tax.isEmpty();
     m_storedExempt = stored->text(QStringLiteral("exempt"));
     m_storedFreeSection = stored->text(QStringLiteral("free_section"));
+    showStoredWorkings(*stored);
     if (!arabic()) {
         const QString exempt = stored->text(QStringLiteral("exempt"));
         m_carried->setText(exempt.isEmpty() ? text(tx::kZeroPadded) : exempt);

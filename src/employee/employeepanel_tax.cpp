@@ -29,11 +29,26 @@ QString zero()
     return QString::fromLatin1(tx::kZero);
 }
 
-// A stored amount as a field shows it; empty shows "0.00".
-QString shownAmount(const db::Rowset &r, const QString &column)
+// The exemption and bracket room the previous month of the year carries
+// into the month under the 2005 rules.
+void carryIn(db::Connection &c, const db::MonthKey &key, tax::MonthInput &in)
 {
-    const QString t = r.text(column);
-    return t.isEmpty() ? zero() : t;
+    // January, or a previous month without a record, carries nothing,
+    // whatever the carried exemption's field showed before.
+    const int month = int(fmt::number(key.month));
+    if (month <= 1)
+        return;
+    const db::MonthKey previous{key.employee, fmt::twoDigits(static_cast<long long>(month - 1)), key.year};
+    db::Rowset r = db::findMonth(c, previous);
+    if (!r.atEnd())
+        in.carriedIn = r.number(QStringLiteral("exempt"));
+    r.close();
+    db::Rowset slices = db::findSlices(c, previous);
+    if (!slices.atEnd()) {
+        in.room1 = slices.number(QStringLiteral("slice1_amt"));
+        in.room2 = slices.number(QStringLiteral("slice2_amt"));
+    }
+    slices.close();
 }
 
 } // namespace
@@ -81,49 +96,13 @@ void EmployeePanel::Tax_Clac()
 {
     db::Connection &c = db::Connection::app();
     const db::MonthKey key = m_flow.monthKey();
-    const int month = int(fmt::number(key.month));
-    const db::MonthKey previous{key.employee, fmt::twoDigits(static_cast<long long>(month - 1)), key.year};
-
-    tax::MonthInput in;
-    // The revenue as stored, not as the total box shows it.
-    in.revenue = db::monthTaxedRevenue(c, key);
-    in.deductions = fmt::number(m_f.deduction.total->text());
-    in.paid = fmt::number(m_f.paid->text());
-    in.generalExemption = fmt::number(m_generalExemption->text());
-    in.profitShare = fmt::number(m_f.profit->text());
-
-    const tax::LawVersion &law = tax::lawFor(int(fmt::number(key.year)), month);
-    if (law.method == tax::Method::Annual) {
-        // Nothing carried in or out, no bracket room: the month stands alone.
-        showFigures(tax::computeAnnualMonth(law, in));
-        return;
-    }
-
-    // The exemption carried in from the previous month of the year; a
-    // previous month without a record carries nothing, whatever the field
-    // showed before.
-    QString carried = zero();
-    if (month > 1) {
-        db::Rowset r = db::findMonth(c, previous);
-        if (!r.atEnd())
-            carried = shownAmount(r, QStringLiteral("exempt"));
-        r.close();
-    }
-    m_carried->setText(carried);
-    in.carriedIn = fmt::number(carried);
-
-    // The bracket room the previous month left.
-    if (month > 1) {
-        db::Rowset r = db::findSlices(c, previous);
-        if (!r.atEnd()) {
-            in.room1 = r.number(QStringLiteral("slice1_amt"));
-            in.room2 = r.number(QStringLiteral("slice2_amt"));
-        }
-        r.close();
-    }
-
-    const tax::MonthResult out = tax::computeMonth(in);
+    const tax::LawVersion &law = tax::lawFor(int(fmt::number(key.year)), int(fmt::number(key.month)));
+    const tax::MonthResult out = tax::computeMonth(law, monthInput(c, law, fmt::number(m_generalExemption->text())));
     showFigures(out);
+    // The later versions carry nothing in or out and use no bracket room:
+    // the month stands alone.
+    if (law.method != tax::Method::Monthly2005)
+        return;
 
     // The month's bracket usage record, written on every computation.
     const QString room1 = fmt::amount0(out.room1);
@@ -134,14 +113,48 @@ void EmployeePanel::Tax_Clac()
         db::updateSlices(c, key, room1, room2);
 }
 
+tax::MonthInput EmployeePanel::monthInput(db::Connection &c, const tax::LawVersion &law,
+                                          double generalExemption) const
+{
+    const db::MonthKey key = m_flow.monthKey();
+    tax::MonthInput in;
+    // The revenue as stored, not as the total box shows it.
+    in.revenue = db::monthTaxedRevenue(c, key);
+    in.deductions = fmt::number(m_f.deduction.total->text());
+    in.paid = fmt::number(m_f.paid->text());
+    in.generalExemption = generalExemption;
+    in.profitShare = fmt::number(m_f.profit->text());
+    if (law.method == tax::Method::Monthly2005)
+        carryIn(c, key, in);
+    return in;
+}
+
 void EmployeePanel::showFigures(const tax::MonthResult &out)
+{
+    showWorkings(out);
+    m_carried->setText(fmt::amount0(out.carriedOut));
+    m_tax->setText(fmt::amount0(out.tax));
+}
+
+void EmployeePanel::showWorkings(const tax::MonthResult &out)
 {
     m_allowance->setText(fmt::amount0(out.allowance));
     // A negative net shows as 0; the computation goes on with it as it is.
     m_net->setText(fmt::cents(out.net) < 0 ? zero() : fmt::amount0(out.net));
-    m_carried->setText(fmt::amount0(out.carriedOut));
     m_taxBase->setText(fmt::amount0(out.taxableBase));
-    m_tax->setText(fmt::amount0(out.tax));
+}
+
+void EmployeePanel::showStoredWorkings(const db::Rowset &stored)
+{
+    // Without a stored tax there is nothing to account for; the flat rate
+    // has no workings.
+    if (stored.text(QStringLiteral("tax")).isEmpty() || tax::takesFlatRate(ui::chosen(m_f.jobKind)))
+        return;
+    // The general exemption the tax was computed with is the stored one.
+    const QString freeSection = stored.text(QStringLiteral("free_section"));
+    const double generalExemption = fmt::number(freeSection.isEmpty() ? m_generalExemption->text() : freeSection);
+    const tax::LawVersion &law = m_flow.law();
+    showWorkings(tax::computeMonth(law, monthInput(db::Connection::app(), law, generalExemption)));
 }
 
 void EmployeePanel::resignationRefund()

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void resignationRefund();
     void yearUnderThe2024Law_data() { langRows(); }
     void yearUnderThe2024Law();
+    void loadShowsTheStoredMonthsFigures_data();
+    void loadShowsTheStoredMonthsFigures();
 };
 
 void TstTaxCommand::initTestCase()
@@ -295,6 +297,84 @@ void TstTaxCommand::resignationRefund()
     QCOMPARE(fmt::amount00(r.number(QStringLiteral("tax"))),
              refund == QLatin1String("00.00") ? refund : QLatin1Char('-') + refund);
     QCOMPARE(fmt::amount00(r.number(QStringLiteral("exempt"))), QStringLiteral("3000.00"));
+}
+
+void TstTaxCommand::loadShowsTheStoredMonthsFigures_data()
+{
+    QTest::addColumn<Lang>("lang");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("revenue");
+    QTest::addColumn<QString>("carriedIn"); // March's exempt; null: no March record
+
+    for (const Lang l : {Lang::Arabic, Lang::English}) {
+        // March carries 100 of exemption and its bracket room into April.
+        QTest::newRow(tag(l, "2008, carried in").constData()) << l << "2008" << "3000.00" << "100.00";
+        QTest::newRow(tag(l, "2008, January").constData()) << l << "2008" << "3000.00" << QString();
+        // Under the 2024 law nothing is carried.
+        QTest::newRow(tag(l, "2025").constData()) << l << "2025" << "6000.00" << "100.00";
+    }
+}
+
+// A month computed and saved, loaded again, shows the figures its stored tax
+// came from, as the tax command showed them, and the stored tax as stored;
+// the load writes nothing.
+void TstTaxCommand::loadShowsTheStoredMonthsFigures()
+{
+    QFETCH(Lang, lang);
+    QFETCH(QString, year);
+    QFETCH(QString, revenue);
+    QFETCH(QString, carriedIn);
+
+    EmployeeWindow w(lang);
+    QVERIFY(w.ok);
+    w.addEmployee({});
+    const QString month = carriedIn.isNull() ? QStringLiteral("01") : kMonth;
+    const db::MonthKey key{kNumber, month, year};
+    db::insertItem(w.db(), db::TypeKind::Revenue, key, QStringLiteral("03"), revenue);
+    if (!carriedIn.isNull()) {
+        const db::MonthKey march{kNumber, QStringLiteral("03"), year};
+        w.addMonth(kNumber, march.month, year, QStringLiteral("416.66"),
+                   {"0", "1250.00", "333.33", "0", "0", carriedIn, "0", "1234.50"});
+        db::insertSlices(w.db(), march, QStringLiteral("150.00"), QStringLiteral("1666.66"));
+    }
+    const QString monthNumber = QString::number(month.toInt());
+    w.loadEmployee(QStringLiteral("7"), monthNumber, year);
+    w.type(QStringLiteral("txt_box"), QStringLiteral("300"));
+    w.leave();
+    w.type(QStringLiteral("txt_profit"), QStringLiteral("50"));
+    w.leave();
+    compute(w);
+    const QStringList computed = figures(w);
+    QVERIFY(computed[3] != QLatin1String("0.00"));
+    w.choose(QStringLiteral("cmb_currency"), QStringLiteral("0"));
+    w.click(QStringLiteral("lbl_save"));
+    QCOMPARE(ui::MessageBox::shown(), QStringList{tx::kMonthSaved.in(lang)});
+    ui::MessageBox::clearShown();
+    // The tax as stored stands, whatever the figures give.
+    w.db().execute(QStringLiteral("UPDATE emp_sal SET tax = ? WHERE emp_num = ? AND month = ? AND year = ?"),
+                   QVariantList{QStringLiteral("123.45")} + key.values());
+    const auto stored = [&] {
+        db::Rowset r = w.db().query(QStringLiteral("SELECT erad_totl, este_tot, actual_payed, profit_share, exempt, "
+                                                   "free_section, tax FROM emp_sal WHERE emp_num = ? AND month = ? "
+                                                   "AND year = ?"),
+                                    key.values());
+        QStringList row;
+        for (int i = 0; !r.atEnd() && i < 7; ++i)
+            row << r.text(i);
+        return row << slices(w, month);
+    };
+    const QStringList before = stored();
+
+    w.loadEmployee(QStringLiteral("7"), monthNumber, year);
+
+    // Allowance, net and taxable base as computed; the carried exemption as
+    // each window shows it on a load.
+    QStringList loaded = figures(w);
+    QCOMPARE(loaded.takeLast(), QStringLiteral("123.45"));
+    loaded.removeAt(2);
+    QCOMPARE(loaded, (QStringList{computed[0], computed[1], computed[3]}));
+    QCOMPARE(stored(), before);
+    QCOMPARE(ui::MessageBox::shown(), QStringList{});
 }
 
 QTEST_MAIN(TstTaxCommand)
