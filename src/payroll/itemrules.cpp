@@ -5,6 +5,7 @@
 #include "tax/insurance.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace payroll::items {
 
@@ -53,14 +54,14 @@ db::MonthKey keyOf(const ItemInput &in)
 void insertWithTotals(db::Connection &c, db::TypeKind kind, const ItemInput &in, const QString &code, double amount)
 {
     const db::MonthKey key = keyOf(in);
-    if (in.noRecordYet) {
-        db::insertItem(c, kind, key, code, fmt::amount00(amount));
-        return;
-    }
-    db::Transaction both(c);
+    std::optional<db::Transaction> both;
+    if (!in.noRecordYet)
+        both.emplace(c);
     db::insertItem(c, kind, key, code, fmt::amount00(amount));
-    storeMonthTotals(c, key);
-    both.commit();
+    if (both) {
+        storeMonthTotals(c, key);
+        both->commit();
+    }
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "payroll/monthflow.h"
 
-#include "payroll/monthtotals.h"
-
 #include "payroll/carry.h"
+#include "payroll/monthtotals.h"
 
 #include "data/catalogues.h"
 #include "data/formats.h"
