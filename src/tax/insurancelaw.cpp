@@ -1,5 +1,7 @@
 #include "tax/insurancelaw.h"
 
+#include "tax/dated.h"
+
 #include "data/formats.h"
 
 #include <QStringList>
@@ -95,11 +97,7 @@ std::span<const InsurancePeriod> insurancePeriods()
 
 const InsurancePeriod &insurancePeriodFor(int year, int month)
 {
-    const InsurancePeriod *found = &kPeriods[0];
-    for (const InsurancePeriod &p : kPeriods)
-        if (year > p.fromYear || (year == p.fromYear && month >= p.fromMonth))
-            found = &p;
-    return *found;
+    return inForce(insurancePeriods(), year, month);
 }
 
 QString insuranceLine(const InsurancePeriod &p)

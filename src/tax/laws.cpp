@@ -1,5 +1,7 @@
 #include "tax/laws.h"
 
+#include "tax/dated.h"
+
 #include "data/formats.h"
 
 #include <QStringList>
@@ -237,11 +239,7 @@ std::span<const LawVersion> lawVersions()
 
 const LawVersion &lawFor(int year, int month)
 {
-    const LawVersion *found = &kVersions[0];
-    for (const LawVersion &v : kVersions)
-        if (year > v.fromYear || (year == v.fromYear && month >= v.fromMonth))
-            found = &v;
-    return *found;
+    return inForce(lawVersions(), year, month);
 }
 
 double annualTaxable(const LawVersion &v, double monthlyAmount)
