@@ -162,12 +162,18 @@ void updateMonth(Connection &c, const MonthKey &k, const QVariantList &nine)
 
 namespace {
 
-// An item table's sum in whole cents for each month, as a subquery's text.
+// An item table's sum in whole cents, each amount to the cent, read from
+// the table: the select list and FROM clause of a subquery (0 without items).
+QString centsSum(TypeKind kind)
+{
+    return QStringLiteral("coalesce(sum(round(%1 * 100)), 0) AS cents FROM %2")
+        .arg(QLatin1String(items(kind).amount), QLatin1String(items(kind).table));
+}
+
+// That sum for each month, as a subquery's text.
 QString itemCents(TypeKind kind)
 {
-    const ItemTable &t = items(kind);
-    return QStringLiteral("SELECT emp_num, month, year, sum(round(%1 * 100)) AS cents FROM %2 GROUP BY emp_num, month, year")
-        .arg(QLatin1String(t.amount), QLatin1String(t.table));
+    return QStringLiteral("SELECT emp_num, month, year, %1 GROUP BY emp_num, month, year").arg(centsSum(kind));
 }
 
 } // namespace
@@ -180,11 +186,7 @@ void updateMonthTotalsFromItems(Connection &c, const MonthKey &k, long long fixe
                                 k.values())
                             .atEnd())
         return;
-    const auto sum = [](TypeKind kind) {
-        const ItemTable &t = items(kind);
-        return QStringLiteral("(SELECT coalesce(sum(round(%1 * 100)), 0) FROM %2 WHERE %3)")
-            .arg(QLatin1String(t.amount), QLatin1String(t.table), kKey);
-    };
+    const auto sum = [](TypeKind kind) { return QStringLiteral("(SELECT %1 WHERE %2)").arg(centsSum(kind), kKey); };
     c.execute(QStringLiteral("UPDATE emp_sal SET erad_totl = %1 / 100.0, este_tot = (? + %2) / 100.0 WHERE ")
                       .arg(sum(TypeKind::Revenue), sum(TypeKind::Deduction))
                   + kKey,
