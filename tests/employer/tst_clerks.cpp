@@ -12,7 +12,6 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
@@ -73,6 +72,34 @@ protected:
 
 private:
     QString m_uri;
+};
+
+// A run of the month on its thread, waiting for a clerk's save of 00002 that
+// holds the record: `land()` commits the save; otherwise it is undone when the
+// object ends, which waits for the run.
+struct RunHeldBySave {
+    explicit RunHeldBySave(const QString &uri) : first(uri)
+    {
+        clerk.open(uri);
+        save = std::make_unique<db::Transaction>(clerk);
+        db::updateMonthSeven(clerk, {"00002", kMonth, kYear}, {"0", "3000", "1333.33", "0", "0", "416.66", "1500.00"});
+        first.start();
+    }
+    ~RunHeldBySave()
+    {
+        save.reset();
+        first.wait(30000);
+        clerk.close();
+    }
+    void land()
+    {
+        save->commit();
+        save.reset();
+    }
+
+    db::Connection clerk{QStringLiteral("saving-clerk")};
+    std::unique_ptr<db::Transaction> save;
+    RunThread first;
 };
 
 } // namespace
@@ -181,16 +208,10 @@ void TstClerks::secondRunRefusedAndSaveDuringRunLands()
 {
     EmployerWindow w(Lang::English);
     monthOfThree(w.db());
-    // A clerk's save of 00002 is under way: its record is held.
-    db::Connection clerk(QStringLiteral("saving-clerk"));
-    clerk.open(w.db().path());
-    auto save = std::make_unique<db::Transaction>(clerk);
-    db::updateMonthSeven(clerk, {"00002", kMonth, kYear}, {"0", "3000", "1333.33", "0", "0", "416.66", "1500.00"});
-
-    // The first run waits for the save; a second run of the month is refused
-    // at once, in the program and through varneth-cli, writing nothing.
-    RunThread first(w.db().path());
-    first.start();
+    // A clerk's save of 00002 is under way: its record is held. The first
+    // run waits for the save; a second run of the month is refused at once,
+    // in the program and through varneth-cli, writing nothing.
+    RunHeldBySave held(w.db().path());
     QVERIFY(someoneWaits(w.db()));
     const tax::BatchResult second = tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt());
     QVERIFY(second.busy);
@@ -198,18 +219,16 @@ void TstClerks::secondRunRefusedAndSaveDuringRunLands()
     QVERIFY2(second.failure->error.description.contains("04/2008"), qPrintable(second.failure->error.description));
 
     // The save lands, and the run reads it.
-    save->commit();
-    save.reset();
-    QVERIFY(first.wait(30000));
-    QVERIFY(first.result.ok());
-    QCOMPARE(first.result.computed, 3);
+    held.land();
+    QVERIFY(held.first.wait(30000));
+    QVERIFY(held.first.result.ok());
+    QCOMPARE(held.first.result.computed, 3);
     const QString tax2 = taxOf(w.db(), "00002");
     QVERIFY(tax2 != taxOf(w.db(), "00001"));
     QVERIFY(!db::monthState(w.db(), kMonth, kYear).stale());
     // The figures are those of a run after the save.
     QVERIFY(tax::calculate_dist_total_tax(w.db(), kMonth.toInt(), kYear.toInt()).ok());
     QCOMPARE(taxOf(w.db(), "00002"), tax2);
-    clerk.close();
 }
 
 // The Arabic window's run of a month another run holds says so in Arabic:
@@ -218,18 +237,9 @@ void TstClerks::secondRunRefusedInTheWindowsLanguage()
 {
     EmployerWindow w(Lang::Arabic);
     monthOfThree(w.db());
-    // The first run holds the month, waiting for a clerk's save.
-    db::Connection clerk(QStringLiteral("saving-clerk"));
-    clerk.open(w.db().path());
-    auto save = std::make_unique<db::Transaction>(clerk);
-    db::updateMonthSeven(clerk, {"00002", kMonth, kYear}, {"0", "3000", "1333.33", "0", "0", "416.66", "1500.00"});
-    RunThread first(w.db().path());
-    first.start();
-    // Whatever the checks find, the save ends before the run is waited for.
-    const auto end = qScopeGuard([&] {
-        save.reset();
-        first.wait(30000);
-    });
+    // The first run holds the month, waiting for a clerk's save (undone,
+    // whatever the checks find, before the run is waited for).
+    RunHeldBySave held(w.db().path());
     QVERIFY(someoneWaits(w.db()));
 
     w.openTaxView();
@@ -243,11 +253,9 @@ void TstClerks::secondRunRefusedInTheWindowsLanguage()
                        + i18n::failure::kRunUnderWay.in(Lang::Arabic).arg(kMonth, kYear));
     QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(said));
 
-    save->commit();
-    save.reset();
-    QVERIFY(first.wait(30000));
-    QVERIFY(first.result.ok());
-    clerk.close();
+    held.land();
+    QVERIFY(held.first.wait(30000));
+    QVERIFY(held.first.result.ok());
 }
 
 // A run again of a month that gives every record the figures it holds writes

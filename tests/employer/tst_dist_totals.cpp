@@ -28,6 +28,15 @@ void openMonth(EmployerWindow &w)
     ui::MessageBox::clearShown();
 }
 
+// The month of openMonth saved, then loaded again as a clerk comes back to it.
+void openSavedMonth(EmployerWindow &w)
+{
+    openMonth(w);
+    w.click("lbl_save_dist");
+    w.edit("txt_emp_num_dist")->setEnabled(true);
+    w.loadEmployee("7");
+}
+
 QStringList insuranceRow(const EmployerWindow &w)
 {
     db::Rowset r = w.db().query("SELECT basic_insurance_amt, var_insurance_amt FROM Insurance "
@@ -190,10 +199,7 @@ void TstDistTotals::deleteAsksFirst()
 {
     QFETCH(Lang, lang);
     EmployerWindow w(lang);
-    openMonth(w);
-    w.click("lbl_save_dist");
-    w.edit("txt_emp_num_dist")->setEnabled(true);
-    w.loadEmployee("7");
+    openSavedMonth(w);
     ui::MessageBox::clearShown();
     ui::MessageBox::setNextAnswer(ui::MessageBox::No);
 
@@ -251,10 +257,7 @@ void TstDistTotals::needsMonthAndYear()
     QFETCH(QString, command);
     QFETCH(bool, month);
     EmployerWindow w(lang);
-    openMonth(w);
-    w.click("lbl_save_dist");
-    w.edit("txt_emp_num_dist")->setEnabled(true);
-    w.loadEmployee("7");
+    openSavedMonth(w);
     w.typeAndLeave("txt_actual_paied", "5");
     // What the panel shows, with the month or the year taken away.
     w.list("cmb_dist_year")->setCurrentIndex(-1);
@@ -341,10 +344,7 @@ void TstDistTotals::totalsFollowStoredItems()
 {
     QFETCH(Lang, lang);
     EmployerWindow w(lang);
-    openMonth(w);
-    w.click("lbl_save_dist");
-    w.edit("txt_emp_num_dist")->setEnabled(true);
-    w.loadEmployee("7");
+    openSavedMonth(w);
 
     // An item added to a stored month: the record's totals with it.
     w.addItem(true, "05", "1100");
@@ -385,10 +385,7 @@ void TstDistTotals::exitAsksForUnsavedChange()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     EmployerWindow w(lang);
-    openMonth(w);
-    w.click("lbl_save_dist");
-    w.edit("txt_emp_num_dist")->setEnabled(true);
-    w.loadEmployee("7");
+    openSavedMonth(w);
     const QVariantMap stored = w.monthRow();
     if (!field.isEmpty())
         w.typeAndLeave(field, typed);
